@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The set of unit interface paths claimed by running copies of the program, shared by all copies
+// of one user. Each update holds a lock file, so two copies cannot claim one unit at once.
+class DeviceClaimStore {
+public:
+    bool IsPathFree(const QString& path) const;
+    // Claims the path; false when the store cannot be written.
+    bool ClaimPath(const QString& path);
+    // Claims the path only when no copy holds it; false when it was taken or cannot be stored.
+    bool TryClaimPath(const QString& path);
+    void ReleasePath(const QString& path);
+};
