@@ -1,0 +1,297 @@
+#include "model/Filter.h"
+
+#include "model/DataDefine.h"
+#include "model/ModelMutex.h"
+
+namespace {
+// Range class of a crossover that keeps its frequency when values are copied into it.
+constexpr int kFixedRangeClass = 5;
+}  // namespace
+
+void CFilter::MarkChanged() {
+    m_bChanged = g_nOnline.load();
+}
+
+void CFilter::Recompute() {
+    // The response curve of this filter is filled in here by the response computation.
+}
+
+void CFilter::SetFrequency(int hz, bool fromUser) {
+    ModelLock lock(ModelMutex());
+    m_nFrequency = hz;
+    if (!fromUser || !g_nOnline.load()) {
+        m_nSentFrequency = hz;
+    }
+    if (m_nSentFrequency == 0) {
+        m_nSentFrequency = kMinFrequency;
+    }
+    // Downward moves and moves of less than an octave are taken at once; larger upward moves are
+    // stepped an octave at a time by StepFrequency so the unit never jumps far.
+    if (m_nFrequency / m_nSentFrequency < 2) {
+        m_nSentFrequency = m_nFrequency;
+    }
+    if (m_nLayoutMode == 0 && m_LinkedControl && fromUser) {
+        m_LinkedControl(m_nFrequency);
+    }
+    Recompute();
+    if (fromUser) {
+        MarkChanged();
+    }
+}
+
+void CFilter::SetGainCode(int code) {
+    ModelLock lock(ModelMutex());
+    m_dGain = GainDbFromCode(code);
+    if (m_dGain != 0.0) {
+        m_bFlat = 0;
+        m_bBypass = 0;
+    } else {
+        m_bFlat = 1;
+    }
+    Recompute();
+    MarkChanged();
+}
+
+void CFilter::SetBandwidthCode(int code) {
+    ModelLock lock(ModelMutex());
+    m_dBandwidth = BandwidthFromCode(code);
+    Recompute();
+    MarkChanged();
+}
+
+void CFilter::SetSlope(int slope, bool fromUser) {
+    ModelLock lock(ModelMutex());
+    m_nSlope = slope;
+    Recompute();
+    if (fromUser) {
+        MarkChanged();
+    }
+}
+
+void CFilter::SetFamily(int family, bool fromUser) {
+    ModelLock lock(ModelMutex());
+    m_nFamily = family;
+    Recompute();
+    if (fromUser) {
+        MarkChanged();
+    }
+}
+
+void CFilter::SetKind(int kind) {
+    ModelLock lock(ModelMutex());
+    m_nKind = kind;
+    // A new low-pass starts open and is walked down to its target.
+    if (kind == kKindLowPass) {
+        m_nSentFrequency = kMaxFrequency;
+    }
+    Recompute();
+    MarkChanged();
+}
+
+void CFilter::SetFlat(int flag) {
+    ModelLock lock(ModelMutex());
+    // A band at 0 dB is flat whatever the switch says, so it cannot be switched.
+    bool act = false;
+    if (m_bBypass) {
+        m_bBypass = 0;
+        act = m_dGain != 0.0;
+    } else {
+        act = flag != m_bFlat && m_dGain != 0.0;
+    }
+    if (!act) {
+        return;
+    }
+    m_bFlat = flag;
+    if (flag == 0) {
+        m_bBypass = 0;
+    }
+    Recompute();
+    MarkChanged();
+}
+
+void CFilter::SetBypass(int flag) {
+    ModelLock lock(ModelMutex());
+    if (flag) {
+        m_bSavedBypass = m_bBypass;
+        m_bBypass = flag;
+    } else {
+        m_bBypass = m_bSavedBypass;
+    }
+    if (!m_bFlat) {
+        Recompute();
+    }
+}
+
+void CFilter::ResetBand(int hz) {
+    ModelLock lock(ModelMutex());
+    m_nFrequency = hz;
+    m_nSentFrequency = hz;
+    m_dBandwidth = 0.2;
+    m_dGain = 0.0;
+    m_bFlat = 1;
+    Recompute();
+}
+
+void CFilter::SetGraphic(int flag) {
+    ModelLock lock(ModelMutex());
+    m_bGraphic = flag;
+}
+
+void CFilter::SetLayoutMode(int mode) {
+    ModelLock lock(ModelMutex());
+    m_nLayoutMode = mode;
+}
+
+void CFilter::SetBandIndex(int index) {
+    ModelLock lock(ModelMutex());
+    m_nBandIndex = index;
+}
+
+void CFilter::SetRangeClass(int rangeClass) {
+    ModelLock lock(ModelMutex());
+    m_nRangeClass = rangeClass;
+}
+
+void CFilter::SetAltSlopeList(int flag) {
+    ModelLock lock(ModelMutex());
+    m_bAltSlopeList = flag;
+}
+
+void CFilter::SetLinkedControl(LinkedControl control) {
+    ModelLock lock(ModelMutex());
+    m_LinkedControl = std::move(control);
+}
+
+void CFilter::StepFrequency(int value) {
+    ModelLock lock(ModelMutex());
+    if (m_nFrequency == m_nSentFrequency) {
+        m_bChanged = value;
+        return;
+    }
+    if (m_nSentFrequency != 0 && m_nFrequency / m_nSentFrequency >= 2) {
+        m_nSentFrequency *= 2;
+    } else if (m_nSentFrequency != 0 &&
+               static_cast<double>(m_nFrequency) / static_cast<double>(m_nSentFrequency) <= 0.5) {
+        m_nSentFrequency /= 2;
+    } else {
+        m_nSentFrequency = m_nFrequency;
+    }
+    m_bChanged = 1;
+}
+
+void CFilter::CopyValues(const CFilter& other) {
+    ModelLock lock(ModelMutex());
+    if (&other == this) {
+        return;
+    }
+    m_nKind = other.m_nKind;
+    if (m_nRangeClass != kFixedRangeClass) {
+        m_nFrequency = other.m_nFrequency;
+        m_nSentFrequency = other.m_nFrequency;
+    }
+    m_dGain = other.m_dGain;
+    m_bFlat = other.m_bFlat;
+    m_bBypass = other.m_bBypass;
+    m_dBandwidth = other.m_dBandwidth;
+    m_nFamily = other.m_nFamily;
+    m_nSlope = other.m_nSlope;
+    Recompute();
+}
+
+int CFilter::GetKind() const {
+    ModelLock lock(ModelMutex());
+    return m_nKind;
+}
+
+int CFilter::GetFrequency() const {
+    ModelLock lock(ModelMutex());
+    return m_nFrequency;
+}
+
+int CFilter::GetSentFrequency() const {
+    ModelLock lock(ModelMutex());
+    return m_nSentFrequency;
+}
+
+int CFilter::GetRangeClass() const {
+    ModelLock lock(ModelMutex());
+    return m_nRangeClass;
+}
+
+double CFilter::GetGain() const {
+    ModelLock lock(ModelMutex());
+    return m_dGain;
+}
+
+int CFilter::GetGainCode() const {
+    ModelLock lock(ModelMutex());
+    if (IsFlatOrBypassed()) {
+        return kGainCodeZero;
+    }
+    return GainCodeFromDb(m_dGain);
+}
+
+int CFilter::GetFlat() const {
+    ModelLock lock(ModelMutex());
+    return m_bFlat;
+}
+
+int CFilter::GetBypass() const {
+    ModelLock lock(ModelMutex());
+    return m_bBypass;
+}
+
+int CFilter::GetSavedBypass() const {
+    ModelLock lock(ModelMutex());
+    return m_bSavedBypass;
+}
+
+int CFilter::IsFlatOrBypassed() const {
+    ModelLock lock(ModelMutex());
+    return m_bBypass ? m_bBypass : m_bFlat;
+}
+
+double CFilter::GetBandwidth() const {
+    ModelLock lock(ModelMutex());
+    return m_dBandwidth;
+}
+
+int CFilter::GetBandwidthCode() const {
+    ModelLock lock(ModelMutex());
+    return BandwidthCodeFromOctaves(m_dBandwidth);
+}
+
+int CFilter::GetFamily() const {
+    ModelLock lock(ModelMutex());
+    return m_nFamily;
+}
+
+int CFilter::GetSlope() const {
+    ModelLock lock(ModelMutex());
+    return m_nSlope;
+}
+
+int CFilter::GetBandIndex() const {
+    ModelLock lock(ModelMutex());
+    return m_nBandIndex;
+}
+
+int CFilter::GetLayoutMode() const {
+    ModelLock lock(ModelMutex());
+    return m_nLayoutMode;
+}
+
+int CFilter::GetChanged() const {
+    ModelLock lock(ModelMutex());
+    return m_bChanged;
+}
+
+int CFilter::GetAltSlopeList() const {
+    ModelLock lock(ModelMutex());
+    return m_bAltSlopeList;
+}
+
+int CFilter::GetGraphic() const {
+    ModelLock lock(ModelMutex());
+    return m_bGraphic;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/MIC_InData.h"
+
+// The microphone input records; the unit has one.
+class CKTV_MicRoute {
+public:
+    CKTV_MicRoute();
+    CKTV_MicRoute(const CKTV_MicRoute&) = delete;
+    CKTV_MicRoute& operator=(const CKTV_MicRoute&) = delete;
+
+    int GetSize() const { return static_cast<int>(m_Records.size()); }
+    CMIC_InData& GetAt(int i);
+    const CMIC_InData& GetAt(int i) const;
+
+private:
+    std::vector<std::unique_ptr<CMIC_InData>> m_Records;
+};

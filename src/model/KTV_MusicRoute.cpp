@@ -1,0 +1,17 @@
+#include "model/KTV_MusicRoute.h"
+
+#include <cassert>
+
+CKTV_MusicRoute::CKTV_MusicRoute() {
+    m_Records.push_back(std::make_unique<CMusic_InData>());
+}
+
+CMusic_InData& CKTV_MusicRoute::GetAt(int i) {
+    assert(i >= 0 && i < GetSize());
+    return *m_Records[static_cast<std::size_t>(i)];
+}
+
+const CMusic_InData& CKTV_MusicRoute::GetAt(int i) const {
+    assert(i >= 0 && i < GetSize());
+    return *m_Records[static_cast<std::size_t>(i)];
+}
