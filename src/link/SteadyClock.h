@@ -1,0 +1,9 @@
+#pragma once
+
+#include "link/Clock.h"
+
+class SteadyClock final : public Clock {
+public:
+    Duration Now() const override;
+    void Sleep(Duration duration) override;
+};
