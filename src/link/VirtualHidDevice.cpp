@@ -23,27 +23,33 @@ bool VirtualHidDevice::SetOutputReport(HidReportView report) {
 
 bool VirtualHidDevice::GetInputReport(HidReportBuffer report) {
     std::ranges::fill(report, std::uint8_t{0});
-    // The format carries no request numbers. An answer that came after its request had timed out
-    // is the unit's next input report all the same: it is taken now, before asking again, so no
-    // report is lost or taken twice.
+    // The format carries no request numbers, so a request that timed out may still be answered.
+    // That answer is the unit's next input report all the same: it is taken by the next request,
+    // which waits for it instead of asking again. Every report is taken once, in order, and the
+    // requests do not fall behind the answers. An answer not come after two waits is lost.
     stream_->ReadAvailable();
     std::optional<virtual_hid::Message> answer = NextInputReport();
     if (!answer) {
+        const bool asked = !awaitingAnswer_;
         const auto deadline = std::chrono::steady_clock::now() + answerTimeout_;
-        if (!stream_->Send(virtual_hid::kGetInput, {}, deadline)) {
-            return false;
+        if (asked) {
+            if (!stream_->Send(virtual_hid::kGetInput, {}, deadline)) {
+                return false;
+            }
+            awaitingAnswer_ = true;
         }
-        for (;;) {
+        while (!answer) {
             virtual_hid::Message message;
             if (stream_->Receive(message, deadline) != VirtualHidStream::Received::kMessage) {
+                awaitingAnswer_ = asked;
                 return false;
             }
             if (message.type == virtual_hid::kInputReport) {
                 answer = std::move(message);
-                break;
             }
         }
     }
+    awaitingAnswer_ = false;
     if (answer->body.size() != kHidReportSize) {
         return false;
     }

@@ -31,4 +31,5 @@ private:
     std::shared_ptr<VirtualHidOpenSet> openSet_;
     std::uint64_t id_;
     std::chrono::milliseconds answerTimeout_;
+    bool awaitingAnswer_ = false;  // a request has been sent whose answer has not been taken
 };
