@@ -1,0 +1,328 @@
+#include "controls/NumFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "controls/ControlIds.h"
+#include "model/DataDefine.h"
+
+namespace {
+
+constexpr double kSamplesPerMs = 48.0;
+constexpr double kMaxDelayMs = 20.0;
+constexpr double kInchesPerMetre = 39.3696;
+constexpr double kFeetPerMetre = 3.2808;
+constexpr double kSoundCommit = 331.4;  // m/s at 0 degrees, used when a distance is committed
+constexpr double kSoundShow = 331.0;    // m/s at 0 degrees, used to show and read a distance
+constexpr double kSoundPerDegree = 0.6;
+constexpr int kAttackFineSteps = 6;
+
+bool IsOffText(const QString& text) {
+    const QString t = text.trimmed();
+    return t == QLatin1String("OFF") || t == QString::fromUtf8("关闭");
+}
+
+double Celsius(const NumFieldSetup& s) {
+    return s.temperature - 50;
+}
+
+double SpeedOfSound(const NumFieldSetup& s, double atZero) {
+    return atZero + kSoundPerDegree * Celsius(s);
+}
+
+int Trunc(double v) {
+    if (!(v > std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    if (!(v < std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(v);
+}
+
+int Limit(const NumFieldSetup& s, int raw) {
+    return std::clamp(raw, s.minimum, std::max(s.minimum, s.maximum));
+}
+
+// Delay in milliseconds to raw samples, rounded; 20 ms and beyond give the maximum.
+int RawForMs(const NumFieldSetup& s, double ms) {
+    if (ms >= kMaxDelayMs) {
+        return s.maximum;
+    }
+    return Trunc(ms / (1.0 / kSamplesPerMs) + 0.5);
+}
+
+// Read rule of the centimetre type, on a distance already in metres.
+int ReadMetres(const NumFieldSetup& s, double m, int current) {
+    const double speed = SpeedOfSound(s, kSoundShow);
+    if (m < 0 || m > speed / 1000.0 * kMaxDelayMs) {
+        return current;
+    }
+    return RawForMs(s, m * 1000.0 / speed);
+}
+
+double ScaledLow(const NumFieldSetup& s) {
+    return s.minimum * s.scale - s.offset;
+}
+double ScaledHigh(const NumFieldSetup& s) {
+    return s.maximum * s.scale - s.offset;
+}
+int RawForScaled(const NumFieldSetup& s, double v) {
+    return Trunc((v + s.offset) * 10.0 / (s.scale * 10.0));
+}
+
+int QIndexAtOrBelow(double q) {
+    const auto& table = QTable();
+    for (int i = 0; i < kBandwidthCodeCount; ++i) {
+        if (table[static_cast<std::size_t>(i)] <= q) {
+            return i;
+        }
+    }
+    return kBandwidthCodeMax;
+}
+
+// Attack in milliseconds to raw: 0.3..0.9 ms in tenths, 1..106 ms in whole milliseconds.
+int AttackRaw(const NumFieldSetup& s, double v, int current) {
+    if (v >= 0.3 && v <= 0.9) {
+        return Limit(s, Trunc((v - 0.3) / 0.1));
+    }
+    if (v >= 1 && v <= 106) {
+        return Limit(s, Trunc(v) + kAttackFineSteps);
+    }
+    return current;
+}
+
+double QLow() {
+    return QTable()[kBandwidthCodeMax];
+}
+double QHigh() {
+    return QTable()[kBandwidthCodeMin];
+}
+
+}  // namespace
+
+double NumFormat::ParseReal(const QString& text) {
+    // Sign, digits, fraction and exponent only: no "inf", "nan" or hexadecimal forms.
+    const QByteArray bytes = text.toLatin1();
+    const char* p = bytes.constData();
+    while (*p == ' ' || *p == '\t') {
+        ++p;
+    }
+    const char* start = p;
+    if (*p == '+' || *p == '-') {
+        ++p;
+    }
+    bool digits = false;
+    while (*p >= '0' && *p <= '9') {
+        ++p;
+        digits = true;
+    }
+    if (*p == '.') {
+        ++p;
+        while (*p >= '0' && *p <= '9') {
+            ++p;
+            digits = true;
+        }
+    }
+    if (!digits) {
+        return 0.0;
+    }
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        if (*q == '+' || *q == '-') {
+            ++q;
+        }
+        if (*q >= '0' && *q <= '9') {
+            while (*q >= '0' && *q <= '9') {
+                ++q;
+            }
+            p = q;
+        }
+    }
+    const double v = std::strtod(QByteArray(start, static_cast<int>(p - start)).constData(), nullptr);
+    constexpr double kBig = 1e12;
+    return std::isfinite(v) ? std::clamp(v, -kBig, kBig) : (v < 0 ? -kBig : kBig);
+}
+
+int NumFormat::ParseInteger(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    const char* p = bytes.constData();
+    while (*p == ' ' || *p == '\t') {
+        ++p;
+    }
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    long long v = 0;
+    while (*p >= '0' && *p <= '9') {
+        v = std::min<long long>(v * 10 + (*p - '0'), std::numeric_limits<int>::max());
+        ++p;
+    }
+    return static_cast<int>(negative ? -v : v);
+}
+
+QString NumFormat::Display(const NumFieldSetup& s, int raw) {
+    switch (s.type) {
+        case kTypeDelayMs:
+            return QString::asprintf("%0.3f", raw / kSamplesPerMs);
+        case kTypeDelayCm:
+            return QString::asprintf("%0.0f",
+                                     raw / kSamplesPerMs / 1000.0 * SpeedOfSound(s, kSoundShow) * 100.0);
+        case kTypeDelayInch:
+            return QString::asprintf(
+                "%0.0f", raw / kSamplesPerMs / 1000.0 * SpeedOfSound(s, kSoundShow) * kFeetPerMetre * 12.0);
+        case kTypeAttack:
+            if (raw <= kAttackFineSteps) {
+                return QString::asprintf("%0.1fms", (raw + 3) * 0.1);
+            }
+            return QString::asprintf("%dms", raw - kAttackFineSteps);
+        case kTypeCrossoverHz:
+            return QString::asprintf("%dHz", raw);
+        case kTypeScaled:
+            return QString::asprintf("%0.1f", raw * s.scale - s.offset);
+        case kTypeQ:
+            return QString::asprintf("%0.3f", QFromBandwidthCode(raw) + 0.025);
+        case kTypeLevel:
+            return QString::asprintf("%d", Trunc(raw * s.scale));
+        case kTypeThresholdDbu:
+            return QString::asprintf("%0.1fdBu", raw * s.scale - s.offset);
+        case kTypeGainDb:
+            return QString::asprintf("%0.0fdB", raw * s.scale - s.offset);
+        case kTypeIntegerOffset:
+            return QString::asprintf("%d", Trunc(raw + s.offset));
+        case kTypeNoText:
+            return {};
+        default:  // 4, 9, 32
+            return QString::asprintf("%d", raw);
+    }
+}
+
+NumFormat::Commit NumFormat::CommitText(const NumFieldSetup& s, const QString& text, int current) {
+    switch (s.type) {
+        case kTypeDelayMs: {
+            const double v = ParseReal(text);
+            if (v < 0) {
+                return {true, s.minimum};
+            }
+            if (v >= kMaxDelayMs) {
+                return {true, s.maximum};
+            }
+            return {true, Limit(s, Trunc(v / (1.0 / kSamplesPerMs)))};
+        }
+        case kTypeDelayCm:
+        case kTypeDelayInch: {
+            const double speed = SpeedOfSound(s, kSoundCommit);
+            double m = 0;
+            if (s.type == kTypeDelayCm) {
+                m = std::clamp(ParseReal(text) / 100.0, 0.0, speed / 1000.0 * kMaxDelayMs);
+            } else {
+                const double limit = speed / 1000.0 * kMaxDelayMs * kFeetPerMetre * 12.0;
+                m = std::clamp(ParseReal(text), 0.0, limit) / kInchesPerMetre;
+            }
+            return {true, Limit(s, RawForMs(s, m * 1000.0 / speed))};
+        }
+        case kTypeFrequency:
+        case kTypeCrossoverHz:
+            if (IsOffText(text)) {
+                return {false, current};
+            }
+            return {true, Limit(s, ParseInteger(text))};
+        case kTypeAttack: {
+            double v = std::max(ParseReal(text), 0.3);
+            v = std::min(v, static_cast<double>(s.maximum - kAttackFineSteps));
+            return {true, AttackRaw(s, v, current)};
+        }
+        case kTypeScaled:
+        case kTypeThresholdDbu:
+        case kTypeGainDb: {
+            double v = ParseReal(text);
+            if (IsOffText(text) && s.type == kTypeThresholdDbu) {
+                v = 20.0;
+            } else if (IsOffText(text) && s.type == kTypeGainDb) {
+                v = -60.0;
+            }
+            v = std::clamp(v, ScaledLow(s), std::max(ScaledLow(s), ScaledHigh(s)));
+            return {true, Limit(s, RawForScaled(s, v))};
+        }
+        case kTypeQ: {
+            const double v = std::clamp(ParseReal(text), QLow(), QHigh());
+            return {true, Limit(s, QIndexAtOrBelow(v))};
+        }
+        case kTypeLevel: {
+            const double v = std::clamp(ParseReal(text), s.minimum * s.scale, s.maximum * s.scale);
+            return {true, Limit(s, Trunc(v * s.scale))};
+        }
+        case kTypeInteger:
+            return {true, Limit(s, ParseInteger(text))};
+        case kTypeIntegerOffset: {
+            const double n = std::clamp(static_cast<double>(ParseInteger(text)), s.minimum + s.offset,
+                                        s.maximum + s.offset);
+            return {true, Limit(s, Trunc(n - s.offset))};
+        }
+        default:  // 34: a field without text keeps its value
+            return {true, current};
+    }
+}
+
+int NumFormat::ReadText(const NumFieldSetup& s, const QString& text, int current) {
+    switch (s.type) {
+        case kTypeDelayMs: {
+            const double v = ParseReal(text);
+            if (v < 0 || v > kMaxDelayMs) {
+                return current;
+            }
+            if (v == kMaxDelayMs) {
+                return s.maximum;
+            }
+            return Limit(s, Trunc(v / (1.0 / kSamplesPerMs) + 0.5));
+        }
+        case kTypeDelayCm:
+            return Limit(s, ReadMetres(s, ParseReal(text) / 100.0, current));
+        case kTypeDelayInch: {
+            const double v = ParseReal(text);
+            const double limit = SpeedOfSound(s, kSoundShow) / 1000.0 * kMaxDelayMs * kFeetPerMetre * 12.0;
+            if (v < 0 || v > limit) {
+                return current;
+            }
+            return Limit(s, ReadMetres(s, v / kInchesPerMetre, current));
+        }
+        case kTypeFrequency:
+        case kTypeInteger: {
+            const int v = ParseInteger(text);
+            if (s.type == kTypeInteger) {
+                return Limit(s, v);
+            }
+            return v >= s.minimum && v <= s.maximum ? v : current;
+        }
+        case kTypeAttack:
+            return AttackRaw(s, ParseReal(text), current);
+        case kTypeScaled:
+        case kTypeThresholdDbu:
+        case kTypeGainDb: {
+            const double v = ParseReal(text);
+            if (v < ScaledLow(s) || v > ScaledHigh(s)) {
+                return current;
+            }
+            return Limit(s, RawForScaled(s, v));
+        }
+        case kTypeQ: {
+            const double q = ParseReal(text) - 0.025;
+            if (q < QLow() || q > QHigh()) {
+                return current;
+            }
+            return Limit(s, QIndexAtOrBelow(q));
+        }
+        case kTypeLevel: {
+            const double v = ParseReal(text);
+            if (v < s.minimum * s.scale || v > s.maximum * s.scale) {
+                return current;
+            }
+            return Limit(s, Trunc(v * s.scale));
+        }
+        default:  // 8, 33, 34: the value stays
+            return current;
+    }
+}

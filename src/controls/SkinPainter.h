@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QRect>
+
+class QPainter;
+
+// Procedural stand-ins for the skin pictures, so that every control draws sensibly without
+// artwork, and the transparent-colour keying shared by the bitmap controls.
+class SkinPainter {
+public:
+    enum class Face { Normal, Hover, Pressed, Checked, CheckedHover, Inactive };
+
+    static void DrawButtonFace(QPainter& p, const QRect& r, Face face, qreal radius = 3.0);
+    static QPixmap Keyed(const QPixmap& picture, bool transparent, QColor key);
+};
