@@ -17,6 +17,7 @@ constexpr double kSoundCommit = 331.4;  // m/s at 0 degrees, used when a distanc
 constexpr double kSoundShow = 331.0;    // m/s at 0 degrees, used to show and read a distance
 constexpr double kSoundPerDegree = 0.6;
 constexpr int kAttackFineSteps = 6;
+constexpr double kQTextResolution = 0.001;
 
 bool IsOffText(const QString& text) {
     const QString t = text.trimmed();
@@ -39,6 +40,13 @@ int Trunc(double v) {
         return std::numeric_limits<int>::max();
     }
     return static_cast<int>(v);
+}
+
+// Truncation of a value computed from typed decimals: 0.6 ms or -19.8 dB land a hair below the
+// whole step in binary arithmetic, and a plain truncation would store the step below the text.
+int TruncTyped(double v) {
+    constexpr double kTolerance = 1e-6;
+    return Trunc(v < 0 ? v - kTolerance : v + kTolerance);
 }
 
 int Limit(const NumFieldSetup& s, int raw) {
@@ -69,7 +77,7 @@ double ScaledHigh(const NumFieldSetup& s) {
     return s.maximum * s.scale - s.offset;
 }
 int RawForScaled(const NumFieldSetup& s, double v) {
-    return Trunc((v + s.offset) * 10.0 / (s.scale * 10.0));
+    return TruncTyped((v + s.offset) * 10.0 / (s.scale * 10.0));
 }
 
 int QIndexAtOrBelow(double q) {
@@ -85,7 +93,7 @@ int QIndexAtOrBelow(double q) {
 // Attack in milliseconds to raw: 0.3..0.9 ms in tenths, 1..106 ms in whole milliseconds.
 int AttackRaw(const NumFieldSetup& s, double v, int current) {
     if (v >= 0.3 && v <= 0.9) {
-        return Limit(s, Trunc((v - 0.3) / 0.1));
+        return Limit(s, TruncTyped((v - 0.3) / 0.1));
     }
     if (v >= 1 && v <= 106) {
         return Limit(s, Trunc(v) + kAttackFineSteps);
@@ -253,7 +261,7 @@ NumFormat::Commit NumFormat::CommitText(const NumFieldSetup& s, const QString& t
         }
         case kTypeLevel: {
             const double v = std::clamp(ParseReal(text), s.minimum * s.scale, s.maximum * s.scale);
-            return {true, Limit(s, Trunc(v * s.scale))};
+            return {true, Limit(s, TruncTyped(v * s.scale))};
         }
         case kTypeInteger:
             return {true, Limit(s, ParseInteger(text))};
@@ -309,8 +317,9 @@ int NumFormat::ReadText(const NumFieldSetup& s, const QString& text, int current
             return Limit(s, RawForScaled(s, v));
         }
         case kTypeQ: {
-            const double q = ParseReal(text) - 0.025;
-            if (q < QLow() || q > QHigh()) {
+            // The text carries three decimals: an entry within half of the last one is the one shown.
+            const double q = ParseReal(text) - 0.025 + kQTextResolution / 2;
+            if (q < QLow() || q - kQTextResolution > QHigh()) {
                 return current;
             }
             return Limit(s, QIndexAtOrBelow(q));
@@ -320,7 +329,7 @@ int NumFormat::ReadText(const NumFieldSetup& s, const QString& text, int current
             if (v < s.minimum * s.scale || v > s.maximum * s.scale) {
                 return current;
             }
-            return Limit(s, Trunc(v * s.scale));
+            return Limit(s, TruncTyped(v * s.scale));
         }
         default:  // 8, 33, 34: the value stays
             return current;
