@@ -1,0 +1,220 @@
+#include <QElapsedTimer>
+
+#include "ControlTestSupport.h"
+#include "controls/ControlIds.h"
+#include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
+#include "model/DataDefine.h"
+#include "platform/DialogHook.h"
+
+namespace {
+
+constexpr int kEditId = 8630;
+constexpr int kSpinId = 8610;
+
+// A numeric field with its spin, and a second field to move the focus to.
+class NumEditTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        edit_ = new NumEdit(kEditId, &window_);
+        spin_ = new NumSpin(kSpinId, &window_);
+        other_ = new NumEdit(9999, &window_);
+        edit_->setGeometry(10, 10, 100, 22);
+        spin_->setGeometry(112, 10, 16, 22);
+        other_->setGeometry(10, 60, 100, 22);
+        spin_->SetBuddy(edit_);
+        log_.Watch(edit_);
+        log_.Watch(spin_);
+    }
+    void TearDown() override { g_nLanguage = kLangEnglish; }
+
+    // Panel order: scale and offset, value type, then the range (which decides snapping).
+    void Setup(int type, int minimum, int maximum, int value, double scale = 0, double offset = 0) {
+        edit_->SetScale(scale);
+        edit_->SetOffset(offset);
+        edit_->SetType(type);
+        spin_->SetRange(minimum, maximum);
+        spin_->SetValue(value);
+    }
+    // Types into the field and leaves it, as a user does.
+    void TypeAndLeave(const QString& text) {
+        other_->setFocus();
+        QTest::mouseClick(edit_, Qt::LeftButton);
+        QTest::keyClicks(edit_, text);
+        other_->setFocus(Qt::TabFocusReason);
+        Deliver();
+    }
+    void ClickSpin(bool up) {
+        QTest::mouseClick(spin_, Qt::LeftButton, {}, QPoint(8, up ? 4 : 18));
+        Deliver();
+    }
+
+    NumEdit* edit_ = nullptr;
+    NumSpin* spin_ = nullptr;
+    NumEdit* other_ = nullptr;
+    MessageLog log_;
+};
+
+}  // namespace
+
+TEST_F(NumEditTest, TypedValuesAreCommittedShownAndReportedThenReadByTheOwner) {
+    ShowWindow();
+    struct Case {
+        int type, minimum, maximum, start;
+        double scale, offset;
+        const char* typed;
+        int committed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {kTypeDelayMs, 0, 960, 100, 0, 0, "25", 960, "20.000"},
+        {kTypeDelayMs, 0, 960, 100, 0, 0, "-3", 0, "0.000"},
+        {kTypeDelayMs, 0, 960, 100, 0, 0, "1.02", 48, "1.000"},
+        {kTypeAttack, 0, 106, 50, 0, 0, "1.5", 7, "1ms"},
+        {kTypeAttack, 0, 106, 50, 0, 0, "0.95", 50, "44ms"},  // value stays, still redisplayed and told
+        {kTypeGainDb, 0, 60, 30, 1, 60, "OFF", 0, "-60dB"},
+        {kTypeScaled, 0, 400, 200, 0.1, 20, "-19.8", 2, "-19.8"},
+    };
+    for (const Case& c : cases) {
+        Setup(c.type, c.minimum, c.maximum, c.start, c.scale, c.offset);
+        log_.messages.clear();
+        TypeAndLeave(c.typed);
+        EXPECT_EQ(edit_->text(), c.shown) << c.typed;
+        EXPECT_TRUE(edit_->IsModified()) << "the modified flag stays until the owner reads";
+        ASSERT_EQ(log_.messages.size(), 2u) << c.typed;  // the click, then the commit
+        EXPECT_EQ(log_.messages.back(), (SentMessage{kMsgCommand, kEditId, 0}));
+        EXPECT_EQ(spin_->GetValue(), c.committed) << c.typed;
+        EXPECT_FALSE(edit_->IsModified());
+        EXPECT_EQ(spin_->Position(), c.committed);
+    }
+}
+
+TEST_F(NumEditTest, OffInAFrequencyFieldChangesNothingAndTellsNobody) {
+    ShowWindow();
+    for (int type : {kTypeCrossoverHz, kTypeFrequency}) {
+        Setup(type, 20, 20000, 1000);
+        const QString before = edit_->text();
+        other_->setFocus();
+        QTest::mouseClick(edit_, Qt::LeftButton);
+        log_.messages.clear();
+        QTest::keyClicks(edit_, "OFF");
+        other_->setFocus(Qt::TabFocusReason);
+        Deliver();
+        EXPECT_TRUE(log_.messages.empty()) << type;
+        EXPECT_EQ(spin_->GetValue(), 1000) << type;
+        EXPECT_EQ(edit_->text(), before) << "the field shows the value it still holds";
+        EXPECT_FALSE(edit_->FocusLook());
+    }
+}
+
+TEST_F(NumEditTest, FirstClickSelectsAllSecondClickPlacesTheCaret) {
+    ShowWindow();
+    Setup(kTypeFrequency, 20, 20000, 12345);
+    other_->setFocus();
+    QTest::mouseClick(edit_, Qt::LeftButton, {}, QPoint(30, 11));
+    EXPECT_TRUE(edit_->hasFocus());
+    EXPECT_EQ(edit_->selectedText(), "12345");
+    EXPECT_TRUE(edit_->FocusLook());
+    EXPECT_EQ(edit_->palette().color(QPalette::Base), QColor(137, 172, 209));
+
+    QTest::mouseClick(edit_, Qt::LeftButton, {}, QPoint(30, 11));
+    EXPECT_TRUE(edit_->selectedText().isEmpty());
+
+    other_->setFocus();
+    EXPECT_FALSE(edit_->FocusLook());
+    EXPECT_EQ(edit_->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_EQ(log_.Count(kMsgCommand), 2) << "each click reports before anything else";
+}
+
+TEST_F(NumEditTest, GridTypesSpinToTheNeighbouringGridFrequency) {
+    ShowWindow();
+    struct Case {
+        int start;
+        bool up;
+        int expected;
+    };
+    const Case cases[] = {{1000, true, 1030},   {1000, false, 972}, {20, false, 20},
+                          {20000, true, 20000}, {21, false, 20},    {19999, true, 20000}};
+    for (const Case& c : cases) {
+        Setup(kTypeCrossoverHz, 20, 20000, c.start);
+        log_.messages.clear();
+        ClickSpin(c.up);
+        EXPECT_EQ(spin_->Position(), c.expected) << c.start << (c.up ? " up" : " down");
+        EXPECT_EQ(edit_->text(), QString("%1Hz").arg(c.expected));
+        const bool moved = c.expected != c.start;
+        EXPECT_EQ(log_.Count(kMsgCommand), moved ? 1 : 0) << "one report on release when it moved";
+    }
+}
+
+TEST_F(NumEditTest, RangeSetBeforeTheTypeStepsByOneHertz) {
+    ShowWindow();
+    spin_->SetRange(20, 20000);  // the EQ band fields: no snapping
+    edit_->SetType(kTypeFrequency);
+    spin_->SetValue(1000);
+    ClickSpin(true);
+    EXPECT_EQ(spin_->Position(), 1001);
+    EXPECT_EQ(edit_->text(), "1001");
+}
+
+TEST_F(NumEditTest, SpinStartsFromTypedTextAndArrowKeysStep) {
+    ShowWindow();
+    Setup(kTypeLevel, 0, 100, 10, 1);
+    other_->setFocus();
+    QTest::mouseClick(edit_, Qt::LeftButton);
+    QTest::keyClicks(edit_, "40");
+    ClickSpin(true);
+    EXPECT_EQ(spin_->Position(), 41);
+    QTest::mouseClick(edit_, Qt::LeftButton);
+    QTest::keyClick(edit_, Qt::Key_Down);
+    QTest::keyClick(edit_, Qt::Key_Down);
+    EXPECT_EQ(spin_->GetValue(), 39);
+    EXPECT_EQ(edit_->text(), "39");
+}
+
+TEST_F(NumEditTest, HeldSpinShowsEveryStepButReportsAtMostOncePerPeriod) {
+    ShowWindow();
+    Setup(kTypeLevel, 0, 100000, 0, 1);
+    std::vector<qint64> reportTimes;
+    QElapsedTimer clock;
+    QObject::connect(spin_, &NumSpin::Message, [&](unsigned m, quintptr, qintptr) {
+        if (m == kMsgCommand) {
+            reportTimes.push_back(clock.elapsed());
+        }
+    });
+    std::vector<QString> shown;
+    QObject::connect(edit_, &QLineEdit::textChanged, [&](const QString& t) { shown.push_back(t); });
+
+    clock.start();
+    QTest::mousePress(spin_, Qt::LeftButton, {}, QPoint(8, 4));
+    EXPECT_TRUE(spin_->IsPressed());
+    QTest::qWait(1300);
+    const qint64 held = clock.elapsed();
+    const int reportsWhileHeld = static_cast<int>(reportTimes.size());
+    QTest::mouseRelease(spin_, Qt::LeftButton, {}, QPoint(8, 4));
+    Deliver();
+
+    EXPECT_GT(spin_->Position(), 5) << "the held button repeats";
+    EXPECT_EQ(shown.size(), static_cast<std::size_t>(spin_->Position())) << "every step is shown";
+    EXPECT_GE(reportsWhileHeld, 1);
+    EXPECT_LE(reportsWhileHeld, held / kSpinReportMs + 1);
+    for (std::size_t i = 1; i < reportTimes.size() - 1; ++i) {
+        EXPECT_GE(reportTimes[i] - reportTimes[i - 1], kSpinReportMs - 50);
+    }
+    EXPECT_EQ(static_cast<int>(reportTimes.size()), reportsWhileHeld + 1) << "plus one on release";
+    EXPECT_EQ(spin_->GetValue(), spin_->Position());
+}
+
+TEST_F(NumEditTest, OutOfRangeValuesAreRefusedWithAMessageOnlyByTheSpin) {
+    DialogHook hook;
+    Setup(kTypeLevel, 0, 100, 50, 1);
+    spin_->SetValue(101);
+    g_nLanguage = kLangChinese;
+    spin_->SetValue(-1);
+    EXPECT_EQ(hook.Texts(), (QStringList{"8630:Data err", QString::fromUtf8("8630:数据错误")}));
+    EXPECT_EQ(spin_->GetValue(), 50);
+    edit_->SetValue(500);
+    EXPECT_EQ(edit_->GetValue(), 50);
+    EXPECT_EQ(hook.AllShown().size(), 2u);
+    EXPECT_EQ(edit_->text(), "50");
+}
