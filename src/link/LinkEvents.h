@@ -8,7 +8,7 @@
 
 // The link worker's three manual-reset events. Listed by priority: when several are signalled, a
 // wait reports the first of them, so end beats upgrade beats normal.
-enum class LinkEvent { End, UpgradeCycle, NormalCycle };
+enum class LinkEvent { EndEvent, UpgradeCycleEvent, NormalCycleEvent };
 
 class LinkEvents {
 public:

@@ -14,12 +14,13 @@ TEST(LinkEvents, EndBeatsUpgradeBeatsNormal) {
         std::optional<LinkEvent> reported;
     } cases[] = {
         {{}, std::nullopt},
-        {{LinkEvent::NormalCycle}, LinkEvent::NormalCycle},
-        {{LinkEvent::UpgradeCycle}, LinkEvent::UpgradeCycle},
-        {{LinkEvent::NormalCycle, LinkEvent::UpgradeCycle}, LinkEvent::UpgradeCycle},
-        {{LinkEvent::NormalCycle, LinkEvent::End}, LinkEvent::End},
-        {{LinkEvent::UpgradeCycle, LinkEvent::End}, LinkEvent::End},
-        {{LinkEvent::NormalCycle, LinkEvent::UpgradeCycle, LinkEvent::End}, LinkEvent::End},
+        {{LinkEvent::NormalCycleEvent}, LinkEvent::NormalCycleEvent},
+        {{LinkEvent::UpgradeCycleEvent}, LinkEvent::UpgradeCycleEvent},
+        {{LinkEvent::NormalCycleEvent, LinkEvent::UpgradeCycleEvent}, LinkEvent::UpgradeCycleEvent},
+        {{LinkEvent::NormalCycleEvent, LinkEvent::EndEvent}, LinkEvent::EndEvent},
+        {{LinkEvent::UpgradeCycleEvent, LinkEvent::EndEvent}, LinkEvent::EndEvent},
+        {{LinkEvent::NormalCycleEvent, LinkEvent::UpgradeCycleEvent, LinkEvent::EndEvent},
+         LinkEvent::EndEvent},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.signalled.size());
@@ -33,18 +34,18 @@ TEST(LinkEvents, EndBeatsUpgradeBeatsNormal) {
 
 TEST(LinkEvents, EventsStaySignalledUntilReset) {
     LinkEvents events;
-    events.Set(LinkEvent::NormalCycle);
-    events.Set(LinkEvent::UpgradeCycle);
+    events.Set(LinkEvent::NormalCycleEvent);
+    events.Set(LinkEvent::UpgradeCycleEvent);
     for (int cycle = 0; cycle < 3; ++cycle) {
-        EXPECT_EQ(events.Wait(1ms), LinkEvent::UpgradeCycle);
+        EXPECT_EQ(events.Wait(1ms), LinkEvent::UpgradeCycleEvent);
     }
-    events.Reset(LinkEvent::UpgradeCycle);
-    EXPECT_FALSE(events.IsSet(LinkEvent::UpgradeCycle));
-    EXPECT_EQ(events.Wait(1ms), LinkEvent::NormalCycle);
-    events.Set(LinkEvent::End);
+    events.Reset(LinkEvent::UpgradeCycleEvent);
+    EXPECT_FALSE(events.IsSet(LinkEvent::UpgradeCycleEvent));
+    EXPECT_EQ(events.Wait(1ms), LinkEvent::NormalCycleEvent);
+    events.Set(LinkEvent::EndEvent);
     events.ResetAll();
     EXPECT_EQ(events.Wait(1ms), std::nullopt);
-    for (LinkEvent event : {LinkEvent::End, LinkEvent::UpgradeCycle, LinkEvent::NormalCycle}) {
+    for (LinkEvent event : {LinkEvent::EndEvent, LinkEvent::UpgradeCycleEvent, LinkEvent::NormalCycleEvent}) {
         EXPECT_FALSE(events.IsSet(event));
     }
 }
@@ -54,9 +55,9 @@ TEST(LinkEvents, ASignalWakesAWaitingWorker) {
     std::optional<LinkEvent> woken;
     std::thread worker([&] { woken = events.Wait(10s); });
     std::this_thread::sleep_for(20ms);
-    events.Set(LinkEvent::End);
+    events.Set(LinkEvent::EndEvent);
     worker.join();
-    EXPECT_EQ(woken, LinkEvent::End);
+    EXPECT_EQ(woken, LinkEvent::EndEvent);
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ protected:
     std::shared_ptr<EchoEndpoint> second = std::make_shared<EchoEndpoint>();
     std::shared_ptr<EchoEndpoint> otherVersion =
         std::make_shared<EchoEndpoint>(HidIdentity{0x0483, 0x5750, 0x0201});
-    SimulatedBus bus;
     Notifications notifications;
+    SimulatedBus bus;
 
     void SetUp() override {
         ASSERT_EQ(bus.Plug(first), "sim:0");

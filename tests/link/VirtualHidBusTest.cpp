@@ -24,6 +24,7 @@ protected:
     std::string path = dir.File("unit");
     std::shared_ptr<EchoEndpoint> endpoint = std::make_shared<EchoEndpoint>();
     std::unique_ptr<VirtualHidServer> server = std::make_unique<VirtualHidServer>(endpoint);
+    Notifications notifications;  // outlives the bus's watcher
     VirtualHidBus bus{path, kUnitIdentity, kFastTiming};
 
     std::unique_ptr<HidDevice> ListenAndOpen() {
@@ -148,7 +149,6 @@ TEST_F(VirtualHidBusTest, ASilentUnitFailsEachRequestAndIsHeardAgainWhenItAnswer
 TEST_F(VirtualHidBusTest, RemovalAndArrivalOfAnOpenUnitAreReported) {
     std::unique_ptr<HidDevice> device = ListenAndOpen();
     ASSERT_NE(device, nullptr);
-    Notifications notifications;
     ASSERT_TRUE(bus.Watch(notifications.Arrival(), notifications.Removal()));
 
     server->Remove();
@@ -177,7 +177,6 @@ TEST_F(VirtualHidBusTest, RemovalAndArrivalOfAnOpenUnitAreReported) {
 }
 
 TEST_F(VirtualHidBusTest, AUnitThatComesAndGoesWhileNothingIsOpenIsReported) {
-    Notifications notifications;
     ASSERT_TRUE(bus.Watch(notifications.Arrival(), notifications.Removal()));
     std::this_thread::sleep_for(kFastTiming.arrivalCheck * 2);
     EXPECT_TRUE(notifications.Events().empty());
@@ -190,7 +189,6 @@ TEST_F(VirtualHidBusTest, AUnitThatComesAndGoesWhileNothingIsOpenIsReported) {
 
 TEST_F(VirtualHidBusTest, AUnitAlreadyThereIsNotNewsAndAClosedDeviceIsNoRemoval) {
     ASSERT_TRUE(server->Listen(path));
-    Notifications notifications;
     ASSERT_TRUE(bus.Watch(notifications.Arrival(), notifications.Removal()));
     for (int round = 0; round < 2; ++round) {
         std::unique_ptr<HidDevice> device = bus.Open(path);
@@ -210,7 +208,6 @@ TEST_F(VirtualHidBusTest, AUnitAlreadyThereIsNotNewsAndAClosedDeviceIsNoRemoval)
 TEST_F(VirtualHidBusTest, TheUnitProcessEndingIsARemoval) {
     std::unique_ptr<HidDevice> device = ListenAndOpen();
     ASSERT_NE(device, nullptr);
-    Notifications notifications;
     ASSERT_TRUE(bus.Watch(notifications.Arrival(), notifications.Removal()));
     server.reset();
     EXPECT_EQ(notifications.WaitFor(1), (std::vector<Notifications::Event>{{false, path}}));
