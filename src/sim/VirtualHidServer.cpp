@@ -134,6 +134,9 @@ void VirtualHidServer::Run() {
         if (stop_) {
             break;
         }
+        if (ready < 0 && errno != EINTR) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollLimitMs));  // never spin
+        }
         if (ready <= 0) {
             continue;
         }
