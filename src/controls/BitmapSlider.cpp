@@ -136,7 +136,8 @@ int BitmapSlider::PositionFor(int centre) const {
         return minimum_;
     }
     const double offset = static_cast<double>(centre - LowEnd() - ThumbAlong() / 2);
-    return static_cast<int>(minimum_ + offset / length * (maximum_ - minimum_));
+    // Multiplied before dividing, so that the centre of a position maps back onto it exactly.
+    return static_cast<int>(minimum_ + offset * (maximum_ - minimum_) / length);
 }
 
 int BitmapSlider::Along(const QPointF& p) const {
