@@ -25,14 +25,21 @@ struct Biquad {
     friend bool operator==(const Biquad&, const Biquad&) = default;
 };
 
-// |H(e^jw)|^2 of one section, from cos w and sin w. The transfer function is multiplied through by
-// e^jw, which leaves the magnitude unchanged and needs no second harmonic.
-inline double MagnitudeSquared(const Biquad& s, double cosw, double sinw) {
+// |N(e^jw)|^2 and |D(e^jw)|^2 of one section, from cos w and sin w. The transfer function is
+// multiplied through by e^jw, which leaves the magnitude unchanged and needs no second harmonic.
+inline double NumeratorSquared(const Biquad& s, double cosw, double sinw) {
     const double nr = s.b0 * cosw + s.b1 + s.b2 * cosw;
     const double ni = s.b0 * sinw - s.b2 * sinw;
+    return nr * nr + ni * ni;
+}
+inline double DenominatorSquared(const Biquad& s, double cosw, double sinw) {
     const double dr = cosw + s.a1 + s.a2 * cosw;
     const double di = sinw - s.a2 * sinw;
-    return (nr * nr + ni * ni) / (dr * dr + di * di);
+    return dr * dr + di * di;
+}
+// |H(e^jw)|^2 of one section.
+inline double MagnitudeSquared(const Biquad& s, double cosw, double sinw) {
+    return NumeratorSquared(s, cosw, sinw) / DenominatorSquared(s, cosw, sinw);
 }
 
 // The sections of one filter. Identity sections are left out: they add exactly 0 dB.

@@ -1,9 +1,11 @@
 #include "dsp/ChannelCurve.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "dsp/PixelMap.h"
+#include "dsp/Vectorise.h"
 
 namespace dsp {
 namespace {
@@ -14,7 +16,22 @@ constexpr int kRebuildEvery = 64;
 // More changed filters than this at once (a recall, a channel copy) are cheaper summed afresh.
 constexpr std::size_t kMaxDifferences = 4;
 
+// Nonzero when v is infinite or not a number; integer bits only, so the loop vectorises.
+inline std::uint64_t NotFinite(double v) {
+    return (((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF) + 1) & 0x800;
+}
+
 }  // namespace
+
+ChannelCurve::ChannelCurve() : m_changes(std::make_shared<std::uint64_t>(0)) {}
+
+void ChannelCurve::Attach(std::span<FilterResponse* const> filters) {
+    m_filters.assign(filters.begin(), filters.end());
+    for (FilterResponse* f : m_filters) {
+        f->Watch(m_changes);
+    }
+    m_summed = false;
+}
 
 void ChannelCurve::SetGraphSize(int width, int height) {
     if (m_mapped && width == m_width && height == m_height) {
@@ -30,53 +47,49 @@ void ChannelCurve::SetGraphSize(int width, int height) {
     ++m_version;
 }
 
-bool ChannelCurve::Update(std::span<FilterResponse* const> filters) {
-    bool afresh = m_seen.size() != filters.size();
+bool ChannelCurve::Update() {
+    if (m_summed && *m_changes == m_changesSeen) {
+        return false;
+    }
+    m_changesSeen = *m_changes;
+    bool afresh = !m_summed;
     std::array<std::size_t, kMaxDifferences> changed{};
     std::size_t changedCount = 0;
-    if (!afresh) {
-        for (std::size_t k = 0; k < filters.size() && !afresh; ++k) {
-            const std::uint64_t version = filters[k]->Version();
-            const Seen& seen = m_seen[k];
-            if (seen.filter != filters[k]) {
-                afresh = true;
-            } else if (version != seen.version) {
-                if (version == seen.version + 1 && changedCount < kMaxDifferences) {
-                    changed[changedCount++] = k;
-                } else {
-                    afresh = true;
-                }
-            }
+    for (std::size_t k = 0; k < m_filters.size() && !afresh; ++k) {
+        const std::uint64_t version = m_filters[k]->Version();
+        if (version == m_seen[k]) {
+            continue;
         }
-        if (!afresh && changedCount == 0) {
-            if (m_mapped) {
-                return false;
-            }
-            MapPoints();
-            ++m_version;
-            return true;
+        if (version == m_seen[k] + 1 && changedCount < kMaxDifferences) {
+            changed[changedCount++] = k;
+        } else {
+            afresh = true;
         }
     }
+    if (!afresh && changedCount == 0) {
+        return false;  // parameters changed but drew the same
+    }
     if (!afresh && ++m_incrementalUpdates < kRebuildEvery &&
-        AddDifferences(filters, std::span<const std::size_t>(changed.data(), changedCount))) {
+        AddDifferences(std::span<const std::size_t>(changed.data(), changedCount))) {
         for (std::size_t i = 0; i < changedCount; ++i) {
-            m_seen[changed[i]].version = filters[changed[i]]->Version();
+            m_seen[changed[i]] = m_filters[changed[i]]->Version();
         }
     } else {
-        SumAfresh(filters);
+        SumAfresh();
     }
     MapPoints();
     ++m_version;
     return true;
 }
 
-void ChannelCurve::SumAfresh(std::span<FilterResponse* const> filters) {
+void ChannelCurve::SumAfresh() {
     m_incrementalUpdates = 0;
-    m_seen.resize(filters.size());
+    m_summed = true;
+    m_seen.resize(m_filters.size());
     m_sum.fill(0.0);
-    for (std::size_t k = 0; k < filters.size(); ++k) {
-        FilterResponse& f = *filters[k];
-        m_seen[k] = {&f, f.Version()};
+    for (std::size_t k = 0; k < m_filters.size(); ++k) {
+        FilterResponse& f = *m_filters[k];
+        m_seen[k] = f.Version();
         if (f.IsFlat()) {
             continue;  // adds exactly 0 dB
         }
@@ -87,29 +100,29 @@ void ChannelCurve::SumAfresh(std::span<FilterResponse* const> filters) {
     }
 }
 
-bool ChannelCurve::AddDifferences(std::span<FilterResponse* const> filters,
-                                  std::span<const std::size_t> changed) {
+DSP_VECTOR_CLONES bool ChannelCurve::AddDifferences(std::span<const std::size_t> changed) {
+    std::uint64_t infinite = 0;
     for (const std::size_t k : changed) {
-        FilterResponse& f = *filters[k];
+        FilterResponse& f = *m_filters[k];
         const Response& now = f.Values();
         const Response& before = f.PreviousValues();
         for (std::size_t i = 0; i < kGridPoints; ++i) {
             m_sum[i] += now[i] - before[i];
+            infinite |= NotFinite(m_sum[i]);
         }
     }
     // An infinite value (a section with a zero on the grid) cannot be subtracted out again.
-    bool finite = true;
-    for (const double v : m_sum) {
-        finite = finite && std::isfinite(v);
-    }
-    return finite;
+    return infinite == 0;
 }
 
-void ChannelCurve::MapPoints() {
+DSP_VECTOR_CLONES void ChannelCurve::MapPoints() {
     m_mapped = true;
+    // DbToY and DbToYF, written out so the loop vectorises.
+    const double scale = m_height / 40.0;
     for (std::size_t i = 0; i < kGridPoints; ++i) {
-        m_points[i].y = DbToY(m_sum[i], m_height) + kPlotTop;
-        m_pointsF[i].y = static_cast<float>(DbToYF(m_sum[i], m_height) + kPlotTop);
+        const double yf = scale * (kMaxGainDb - m_sum[i]);
+        m_pointsF[i].y = static_cast<float>(yf + kPlotTop);
+        m_points[i].y = TruncToPixel(yf + 0.5) + kPlotTop;
     }
 }
 

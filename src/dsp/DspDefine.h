@@ -1,37 +1,27 @@
 #pragma once
 
+#include "model/DataDefine.h"
+
 // Named constants of the response layer: filter kinds and families, the design constants of the
 // unit's display filters and the graph margins every pixel position is offset by.
 
 namespace dsp {
 
-// Filter kinds.
-inline constexpr int kKindPeaking = 0;
-inline constexpr int kKindLowShelf = 1;
-inline constexpr int kKindHighShelf = 2;
-inline constexpr int kKindHighPass = 3;
-inline constexpr int kKindLowPass = 4;
+// Kinds, families, the "off" slope and the frequency range are the model's vocabulary
+// (model/DataDefine.h, kKind*, kFamily*, kSlopeOff, kMinFrequency, kMaxFrequency).
 
-// Crossover families.
-inline constexpr int kFamilyLinkwitzRiley = 0;
-inline constexpr int kFamilyBessel = 1;
-inline constexpr int kFamilyButterworth = 2;
-
-// Slopes: shelves 0/1 = 6/12 dB/Oct; crossovers 0..6 = 12..48 dB/Oct, 7 = off.
+// Slopes: shelves 0/1 = 6/12 dB/Oct; crossovers 0..6 = 12..48 dB/Oct.
 inline constexpr int kShelfSlope6 = 0;
 inline constexpr int kShelfSlope12 = 1;
 inline constexpr int kCrossoverRows = 7;
-inline constexpr int kSlopeOff = 7;
 
 // Layout modes of a filter's handles.
 inline constexpr int kLayoutCrossover = 0;
 inline constexpr int kLayoutBand = 1;
 
 // A crossover at the edge of the audio band is off.
-inline constexpr int kHighPassOffHz = 20;
-inline constexpr int kLowPassOffHz = 20000;
-inline constexpr int kMinHz = 20;
-inline constexpr int kMaxHz = 20000;
+inline constexpr int kHighPassOffHz = kMinFrequency;
+inline constexpr int kLowPassOffHz = kMaxFrequency;
 
 // Design constants. They are the unit's own and are kept exactly, including the crossover's
 // angular-frequency factor and the bandwidth factor, which differ from the textbook values: the

@@ -10,14 +10,14 @@ bool FilterResponse::SetParams(const FilterParams& p) {
     m_params = p;
     if (changed) {
         m_stale = true;
+        if (m_changes) {
+            ++*m_changes;
+        }
     }
     return changed;
 }
 
-void FilterResponse::Refresh() {
-    if (!m_stale) {
-        return;
-    }
+void FilterResponse::Evaluate() {
     m_stale = false;
     Cascade sections = DesignFilter(m_params);
     if (m_version > 0 && sections == m_sections) {
@@ -27,26 +27,6 @@ void FilterResponse::Refresh() {
     m_previous = m_values;
     EvaluateCascade(m_sections, m_values);
     ++m_version;
-}
-
-const Cascade& FilterResponse::Sections() {
-    Refresh();
-    return m_sections;
-}
-
-const Response& FilterResponse::Values() {
-    Refresh();
-    return m_values;
-}
-
-std::uint64_t FilterResponse::Version() {
-    Refresh();
-    return m_version;
-}
-
-bool FilterResponse::IsFlat() {
-    Refresh();
-    return m_sections.Empty();
 }
 
 }  // namespace dsp

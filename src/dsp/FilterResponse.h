@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "dsp/Biquad.h"
 #include "dsp/FilterParams.h"
@@ -17,16 +18,37 @@ public:
     bool SetParams(const FilterParams& p);
     const FilterParams& Params() const { return m_params; }
 
-    const Cascade& Sections();
-    const Response& Values();
-    // Counts the evaluations; Values() of the previous count is PreviousValues().
-    std::uint64_t Version();
+    // Every parameter change that can alter the curve counts up this shared counter, so whoever
+    // sums several filters learns of a change without asking each filter.
+    void Watch(std::shared_ptr<std::uint64_t> changes) { m_changes = std::move(changes); }
+
+    const Cascade& Sections() {
+        Refresh();
+        return m_sections;
+    }
+    const Response& Values() {
+        Refresh();
+        return m_values;
+    }
+    // Counts the evaluations that changed the curve; PreviousValues() is the curve of the count before.
+    std::uint64_t Version() {
+        Refresh();
+        return m_version;
+    }
     const Response& PreviousValues() const { return m_previous; }
     // True when the current curve is 0 dB everywhere (no sections).
-    bool IsFlat();
+    bool IsFlat() {
+        Refresh();
+        return m_sections.Empty();
+    }
 
 private:
-    void Refresh();
+    void Refresh() {
+        if (m_stale) {
+            Evaluate();
+        }
+    }
+    void Evaluate();
 
     FilterParams m_params;
     bool m_stale = true;
@@ -34,6 +56,7 @@ private:
     Response m_values{};
     Response m_previous{};
     std::uint64_t m_version = 0;
+    std::shared_ptr<std::uint64_t> m_changes;
 };
 
 }  // namespace dsp

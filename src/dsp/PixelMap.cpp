@@ -8,7 +8,6 @@
 namespace dsp {
 namespace {
 
-constexpr double kPixelLimit = 1 << 30;
 constexpr double kDbSpan = 40.0;
 
 double PixelsPerDecade(int width) {
@@ -17,15 +16,8 @@ double PixelsPerDecade(int width) {
 
 }  // namespace
 
-int TruncToPixel(double v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
-    return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit));
-}
-
 double FreqToXF(double hz, int width) {
-    return std::log10(hz / kMinHz) * PixelsPerDecade(width);
+    return std::log10(hz / kMinFrequency) * PixelsPerDecade(width);
 }
 
 int FreqToX(double hz, int width) {
@@ -43,10 +35,11 @@ int DbToY(double db, int height) {
 int XToFreq(int x, int width) {
     const double decade = PixelsPerDecade(width);
     if (decade <= 0.0) {
-        return kMinHz;
+        return kMinFrequency;
     }
-    const double hz = kMinHz * std::pow(10.0, x / decade);
-    return static_cast<int>(std::clamp(hz, static_cast<double>(kMinHz), static_cast<double>(kMaxHz)));
+    const double hz = kMinFrequency * std::pow(10.0, x / decade);
+    return static_cast<int>(
+        std::clamp(hz, static_cast<double>(kMinFrequency), static_cast<double>(kMaxFrequency)));
 }
 
 double YToDb(int y, int height) {

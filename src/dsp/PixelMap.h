@@ -15,7 +15,12 @@ double YToDb(int y, int height);
 
 // Truncates toward zero like a C cast, but keeps values that cannot be a pixel (overflowing or
 // not a number) inside the int range instead of being undefined: such points lie far off the plot
-// and are clipped there.
-int TruncToPixel(double v);
+// and are clipped there. Branch-free, so curve loops vectorise.
+inline int TruncToPixel(double v) {
+    constexpr double kLimit = 1 << 30;
+    v = v < kLimit ? v : kLimit;  // also takes NaN
+    v = v > -kLimit ? v : -kLimit;
+    return static_cast<int>(v);
+}
 
 }  // namespace dsp

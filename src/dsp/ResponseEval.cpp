@@ -1,17 +1,28 @@
 #include "dsp/ResponseEval.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+
+#include "dsp/FastLog.h"
+#include "dsp/Vectorise.h"
 
 namespace dsp {
 namespace {
 
-// 10 log10(x) = kTenOverLn10 * ln(x); ln is markedly cheaper than log10 in the C library.
+// 10 log10(x) = kTenOverLn10 * ln(x).
 constexpr double kTenOverLn10 = 10.0 / std::numbers::ln10;
+// Nonzero unless v is a positive normal number (sign and exponent bits between 1 and 2046).
+// Integer shifts only, so the loop that uses it vectorises.
+inline std::uint64_t OutsideNormal(double v) {
+    const std::uint64_t e = std::bit_cast<std::uint64_t>(v) >> 52;
+    return ((e - 1) >> 11) | ((e + 1) >> 11);
+}
 
 }  // namespace
 
-void EvaluateCascade(const Cascade& cascade, Response& out) {
+DSP_VECTOR_CLONES void EvaluateCascade(const Cascade& cascade, Response& out) {
     if (cascade.Empty()) {
         out.fill(0.0);
         return;
@@ -21,24 +32,35 @@ void EvaluateCascade(const Cascade& cascade, Response& out) {
     const Response& sn = trig.Sin();
     const auto sections = static_cast<std::size_t>(cascade.count);
 
-    // One logarithm per point: the sections' squared magnitudes multiply. The product can leave the
-    // normal range only for absurd designs; those points take the per-section sum instead.
-    Response product;
+    // The sections' squared magnitudes multiply, so one division and one logarithm per point do.
+    // Products that leave the normal range (only absurd designs get there) lose precision; those
+    // points take the per-section sum instead.
+    Response num;
+    Response den;
     const Biquad& first = cascade.sections[0];
     for (std::size_t i = 0; i < kGridPoints; ++i) {
-        product[i] = MagnitudeSquared(first, cs[i], sn[i]);
+        num[i] = NumeratorSquared(first, cs[i], sn[i]);
+        den[i] = DenominatorSquared(first, cs[i], sn[i]);
     }
     for (std::size_t k = 1; k < sections; ++k) {
         const Biquad& s = cascade.sections[k];
         for (std::size_t i = 0; i < kGridPoints; ++i) {
-            product[i] *= MagnitudeSquared(s, cs[i], sn[i]);
+            num[i] *= NumeratorSquared(s, cs[i], sn[i]);
+            den[i] *= DenominatorSquared(s, cs[i], sn[i]);
         }
     }
+    Response ratio;
+    std::uint64_t outside = 0;
     for (std::size_t i = 0; i < kGridPoints; ++i) {
-        out[i] = kTenOverLn10 * std::log(product[i]);
+        ratio[i] = num[i] / den[i];
+        outside |= OutsideNormal(num[i]) | OutsideNormal(den[i]) | OutsideNormal(ratio[i]);
+    }
+    LogGrid(ratio, kTenOverLn10, out);
+    if (outside == 0) {
+        return;
     }
     for (std::size_t i = 0; i < kGridPoints; ++i) {
-        if (!std::isnormal(product[i])) {
+        if (!std::isnormal(num[i]) || !std::isnormal(den[i]) || !std::isnormal(ratio[i])) {
             double db = 0.0;
             for (std::size_t k = 0; k < sections; ++k) {
                 db += kTenOverLn10 * std::log(MagnitudeSquared(cascade.sections[k], cs[i], sn[i]));

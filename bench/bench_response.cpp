@@ -1,0 +1,271 @@
+// The response work of the graph, production code against the plain reference:
+//  - drag step: one band of one channel moves, then the curves of all eight channels are brought
+//    up to date, as the graph does when the dragged channel and seven overlaid channels are shown;
+//  - full recompute: every filter of all eight channels changes (a recall or a file load), then
+//    the eight curves.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ReferenceResponse.h"
+#include "dsp/ChannelCurve.h"
+#include "dsp/FilterDisplay.h"
+#include "dsp/HandleLayout.h"
+
+namespace {
+
+constexpr int kChannels = 8;
+constexpr int kBands = 31;
+constexpr int kPlotWidth = 1012;
+constexpr int kPlotHeight = 290;
+constexpr std::size_t kDraggedChannel = 0;
+constexpr std::size_t kDraggedBand = 12;
+
+using ChannelParams = std::vector<dsp::FilterParams>;
+using Tuning = std::vector<ChannelParams>;
+
+// Every band in use and both crossovers on: the heaviest realistic tuning.
+Tuning MakeTuning(unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> gain(-120, 120);
+    std::uniform_int_distribution<int> code(4, 295);
+    std::uniform_int_distribution<int> family(0, 2);
+    std::uniform_int_distribution<int> slope(0, 6);
+    std::uniform_int_distribution<int> highPass(30, 300);
+    std::uniform_int_distribution<int> lowPass(2000, 19000);
+    Tuning t(kChannels);
+    for (ChannelParams& channel : t) {
+        for (int b = 0; b < kBands; ++b) {
+            dsp::FilterParams p;
+            p.frequency = kOutputBandCentres[static_cast<std::size_t>(b)];
+            int g = gain(rng);
+            p.gain = (g == 0 ? 5 : g) * 0.1;
+            p.flat = 0;
+            p.bandwidth = 0.05 + 0.01 * code(rng);
+            p.bandIndex = b;
+            channel.push_back(p);
+        }
+        for (const int kind : {kKindHighPass, kKindLowPass}) {
+            dsp::FilterParams p;
+            p.kind = kind;
+            p.layoutMode = dsp::kLayoutCrossover;
+            p.frequency = kind == kKindHighPass ? highPass(rng) : lowPass(rng);
+            p.family = family(rng);
+            p.slope = slope(rng);
+            p.bandIndex = 32;
+            channel.push_back(p);
+        }
+    }
+    return t;
+}
+
+// A pointer path over the dragged band: frequency and gain change at every step.
+std::vector<dsp::FilterParams> MakeDragPath(const dsp::FilterParams& band) {
+    std::vector<dsp::FilterParams> path;
+    for (int i = 0; i < 64; ++i) {
+        dsp::FilterParams p = band;
+        p.frequency = 300 + 23 * i;
+        p.gain = -6.0 + 0.2 * (i % 61) + 0.1;
+        path.push_back(p);
+    }
+    return path;
+}
+
+struct ProductionChannel {
+    std::vector<std::unique_ptr<dsp::FilterDisplay>> filters;
+    std::vector<dsp::FilterResponse*> responses;
+    dsp::ChannelCurve curve;
+};
+
+struct Production {
+    std::vector<ProductionChannel> channels;
+
+    explicit Production(const Tuning& t) : channels(t.size()) {
+        for (std::size_t c = 0; c < t.size(); ++c) {
+            ProductionChannel& ch = channels[c];
+            for (const dsp::FilterParams& p : t[c]) {
+                auto f = std::make_unique<dsp::FilterDisplay>();
+                f->SetParams(p);
+                f->SetGraphRect(kPlotWidth, kPlotHeight);
+                ch.responses.push_back(&f->Curve());
+                ch.filters.push_back(std::move(f));
+            }
+            ch.curve.Attach(ch.responses);
+            ch.curve.SetGraphSize(kPlotWidth, kPlotHeight);
+            ch.curve.Update();
+        }
+    }
+    void Apply(const Tuning& t) {
+        for (std::size_t c = 0; c < t.size(); ++c) {
+            for (std::size_t k = 0; k < t[c].size(); ++k) {
+                channels[c].filters[k]->SetParams(t[c][k]);
+            }
+        }
+    }
+    void DrawAll() {
+        for (ProductionChannel& ch : channels) {
+            ch.curve.Update();
+            benchmark::DoNotOptimize(ch.curve.PointsF().data());
+        }
+    }
+};
+
+struct Reference {
+    std::vector<ref::Channel> channels;
+
+    explicit Reference(const Tuning& t) : channels(t.size()) {
+        for (std::size_t c = 0; c < t.size(); ++c) {
+            for (const dsp::FilterParams& p : t[c]) {
+                ref::Filter f;
+                f.params = p;
+                channels[c].filters.push_back(f);
+            }
+            channels[c].SetGraphRect(kPlotWidth, kPlotHeight);
+        }
+    }
+    void Set(ref::Filter& f, const dsp::FilterParams& p) {
+        f.params = p;
+        dsp::FilterBoxes boxes;
+        dsp::LayoutHandles(p, f.width, f.height, boxes);
+        benchmark::DoNotOptimize(boxes);
+        f.UpdateResponse();
+    }
+    void Apply(const Tuning& t) {
+        for (std::size_t c = 0; c < t.size(); ++c) {
+            for (std::size_t k = 0; k < t[c].size(); ++k) {
+                Set(channels[c].filters[k], t[c][k]);
+            }
+        }
+    }
+    void DrawAll() {
+        for (ref::Channel& ch : channels) {
+            ch.UpdateCurve();
+            benchmark::DoNotOptimize(ch.pointsF.data());
+        }
+    }
+};
+
+void DragStepReference(benchmark::State& state) {
+    const Tuning t = MakeTuning(1);
+    Reference r(t);
+    const auto path = MakeDragPath(t[kDraggedChannel][kDraggedBand]);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        r.Set(r.channels[kDraggedChannel].filters[kDraggedBand], path[n++ % path.size()]);
+        r.DrawAll();
+    }
+}
+
+void DragStepProduction(benchmark::State& state) {
+    const Tuning t = MakeTuning(1);
+    Production p(t);
+    const auto path = MakeDragPath(t[kDraggedChannel][kDraggedBand]);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        p.channels[kDraggedChannel].filters[kDraggedBand]->SetParams(path[n++ % path.size()]);
+        p.DrawAll();
+    }
+}
+
+void FullRecomputeReference(benchmark::State& state) {
+    const Tuning tunings[2] = {MakeTuning(1), MakeTuning(2)};
+    Reference r(tunings[0]);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        r.Apply(tunings[++n % 2]);
+        r.DrawAll();
+    }
+}
+
+void FullRecomputeProduction(benchmark::State& state) {
+    const Tuning tunings[2] = {MakeTuning(1), MakeTuning(2)};
+    Production p(tunings[0]);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        p.Apply(tunings[++n % 2]);
+        p.DrawAll();
+    }
+}
+
+// Five runs each: the machine is shared, and the best of five is the figure least disturbed by
+// whatever else runs.
+constexpr int kRepetitions = 5;
+BENCHMARK(DragStepReference)
+    ->Name("DragStep/reference")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK(DragStepProduction)
+    ->Name("DragStep/production")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK(FullRecomputeReference)
+    ->Name("FullRecompute/reference")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK(FullRecomputeProduction)
+    ->Name("FullRecompute/production")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions);
+
+// Prints the usual table, then for each case the best time of the reference and of the production
+// code and their ratio, in wall-clock and in CPU time per iteration.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+                continue;
+            }
+            const std::string name = run.run_name.function_name;
+            Best& best = m_best[name];
+            best.real = std::min(best.real, run.GetAdjustedRealTime());
+            best.cpu = std::min(best.cpu, run.GetAdjustedCPUTime());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatios() const {
+        std::printf("\nbest of %d runs, microseconds per iteration\n", kRepetitions);
+        std::printf("%-14s %12s %12s %8s %12s %12s %8s\n", "case", "ref wall", "prod wall", "ratio",
+                    "ref cpu", "prod cpu", "ratio");
+        for (const char* name : {"DragStep", "FullRecompute"}) {
+            const auto r = m_best.find(std::string(name) + "/reference");
+            const auto p = m_best.find(std::string(name) + "/production");
+            if (r == m_best.end() || p == m_best.end()) {
+                continue;
+            }
+            const Best& a = r->second;
+            const Best& b = p->second;
+            std::printf("%-14s %12.3f %12.3f %7.1fx %12.3f %12.3f %7.1fx\n", name, a.real, b.real,
+                        a.real / b.real, a.cpu, b.cpu, a.cpu / b.cpu);
+        }
+    }
+
+private:
+    struct Best {
+        double real = std::numeric_limits<double>::infinity();
+        double cpu = std::numeric_limits<double>::infinity();
+    };
+    std::map<std::string, Best> m_best;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
