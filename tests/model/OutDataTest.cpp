@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/BlockLayout.h"
@@ -416,4 +418,32 @@ TEST_F(OutDataTest, ScratchRecordOutsideTheTableHasNoLinks) {
     scratch.SetChannel(0);
     scratch.SetGain(5);
     EXPECT_EQ(Out(1).GetGain(), 60);
+}
+
+// The user interface edits while the worker takes flags and writes items: the last value must reach
+// the block, whatever the interleaving (and a thread sanitizer build must stay silent).
+TEST_F(OutDataTest, EditsRacingTheWorkerAlwaysDeliverTheLastValue) {
+    GoOnline();
+    Link(0, 1);
+    std::atomic<bool> done{false};
+    Block sent{};
+    std::thread worker([&] {
+        while (!done.load()) {
+            if (Out(1).TakeBasicPending()) {
+                Out(1).WriteBasic(sent);
+            }
+            Out(0).GetBand(3).StepFrequency(0);
+        }
+    });
+    for (int step = 1; step <= 2000; ++step) {
+        Out(0).SetGain(static_cast<std::int16_t>(step % 61));
+        Out(0).GetBand(3).SetFrequency(100 + step % 5000, true);
+    }
+    Out(0).SetGain(17);
+    done = true;
+    worker.join();
+    if (Out(1).TakeBasicPending()) {
+        Out(1).WriteBasic(sent);
+    }
+    EXPECT_EQ(GetWord(sent, OutBlock::kGain), 17);
 }
