@@ -117,12 +117,19 @@ DSP_VECTOR_CLONES bool ChannelCurve::AddDifferences(std::span<const std::size_t>
 
 DSP_VECTOR_CLONES void ChannelCurve::MapPoints() {
     m_mapped = true;
-    // DbToY and DbToYF, written out so the loop vectorises.
+    // DbToY and DbToYF written out, into plain arrays first so that loop vectorises; the points
+    // are then filled in a simple copy.
     const double scale = m_height / 40.0;
+    std::array<int, kGridPoints> y;
+    std::array<float, kGridPoints> yf;
     for (std::size_t i = 0; i < kGridPoints; ++i) {
-        const double yf = scale * (kMaxGainDb - m_sum[i]);
-        m_pointsF[i].y = static_cast<float>(yf + kPlotTop);
-        m_points[i].y = TruncToPixel(yf + 0.5) + kPlotTop;
+        const double v = scale * (kMaxGainDb - m_sum[i]);
+        yf[i] = static_cast<float>(v + kPlotTop);
+        y[i] = TruncToPixel(v + 0.5) + kPlotTop;
+    }
+    for (std::size_t i = 0; i < kGridPoints; ++i) {
+        m_points[i].y = y[i];
+        m_pointsF[i].y = yf[i];
     }
 }
 
