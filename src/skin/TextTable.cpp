@@ -1,0 +1,345 @@
+#include "skin/TextTable.h"
+
+#include <array>
+
+namespace {
+
+constexpr TextShown B = TextShown::Both;
+
+// One row per TextId, in the enumeration's order (the test checks the order).
+constexpr std::array<TextEntry, kTextCount> kEntries = {{
+    // Message boxes. "unable to connect" is shown by the English interface only; the Chinese one
+    // stays silent.
+    {TextId::MsgUnableToConnect, "unable to connect", "unable to connect", TextShown::EnglishOnly},
+    {TextId::MsgFirmwareOld, "Please Update the Firmware!", "数据回传错误!", B},
+    {TextId::MsgCharLenError, "char Len error!", "字符长度错误!", B},
+    {TextId::MsgEqResetQuestion, "Whether the reset all EQ?", "是否恢复所有EQ的初始值", B},
+    {TextId::MsgPeqToGeqQuestion, "Whether the PEQMode convert to GEQMode?",
+     "是否把参量均衡模式转换为图示均衡模式?", B},
+    {TextId::MsgGeqToPeqQuestion, "Whether the GEQMode convert to PEQMode?",
+     "是否把图示均衡模式转换为参量均衡模式?", B},
+    {TextId::MsgNoLinkPair, "无通道可以联调", "无通道可以联调", B},
+    {TextId::MsgNameAllSpaces, "The name can not be all spaces!", "组名不能全为空格!", B},
+    {TextId::MsgDeleteSlotQuestion, "Are you delete this Source Data?", "是否删除本组音效数据?", B},
+    {TextId::MsgFileError, "error for file!", "文件错误!", B},
+    {TextId::MsgReadAllFileError, "Read all MusicFile Error", "读所有音乐文件错误!", B},
+    {TextId::MsgSaveProgramFileError, "Save MusicFile Error!", "保存音乐文件错误!", B},
+    {TextId::MsgSaveAllFileError, "save File Error!", "保存文件错误!", B},
+    {TextId::MsgHexFileError, "Hex File error!", "固件文件错误!", B},
+    {TextId::MsgControllerWarning,
+     "          手控器升级之前请断开蓝牙、退出U盘，\n    并且升级过程中请勿触碰任何设备防止断电！！！",
+     "          手控器升级之前请断开蓝牙、退出U盘，\n    并且升级过程中请勿触碰任何设备防止断电！！！", B},
+    {TextId::MsgUpgradeFileType, "升级文件类型错误！", "升级文件类型错误！", B},
+    {TextId::MsgDontCloseUpdate, "Don't close up the update!", "更新中 请勿关闭!", B},
+    {TextId::MsgUpdateDone, "Update successfully!", "固件更新完成!", B},
+    {TextId::MsgFactoryResetQuestion,
+     "After restoring the factory settings, all your data will be lost. This process is not "
+     "recoverable!  Choose 'YES' to clear the data, and choose 'NO' to do nothing.",
+     "恢复出厂设置后，您的数据会全部丢失，这个过程是不可恢复的！ 选择'是'则清除数据，选择'否'则不进行操作",
+     B},
+    {TextId::MsgDeviceNotConnected, "The device is not connected", "设备未连接", B},
+    {TextId::MsgDataErr, "Data err", "数据错误", B},
+    {TextId::MsgFontFailed, "Font could not be created!", "字体不能创建!", B},
+
+    // Titles
+    {TextId::TitleMainWindow, "DSP-712-EVO", "DSP-712-EVO", B},
+    {TextId::TitleTransfer, "Data transmissionning", "数据传输中", B},
+    {TextId::TitleUpgrade, "Device Firmware Update", "设备固件更新", B},
+    {TextId::TitleChannelType, "Channel Type", "通道类型", B},
+    {TextId::TitleSourceVolume, "Source Volume", "音源音量", B},
+    {TextId::TitleNameDialog, "请输入音效名", "请输入音效名", B},
+    {TextId::TitleSlotLoad, "Source Load", "音效调用", B},
+    {TextId::TitleSlotSave, "Source Save", "音效保存", B},
+    {TextId::TitleLinkFront, "Grouping of Front channel", "声场联调", B},
+    {TextId::TitleLinkRear, "Grouping of Rear channel", "声场联调", B},
+    {TextId::TitleLinkSub, "Grouping of Sub channel", "声场联调", B},
+    {TextId::TitleAbout, "About", "关于", B},
+    {TextId::TitleMixer, "Input Mixer", "输入混音", B},
+
+    // Menus
+    {TextId::MenuFirmwareUpdate, "Firmware Update", "固件更新", B},
+    {TextId::MenuLanguage, "Chinese", "英文", B},
+    {TextId::MenuSourceVolume, "SourceVolume", "音源音量", B},
+    {TextId::MenuAbout, "About", "关于", B},
+    {TextId::MenuFileOpen, "Open", "音效调用", B},
+    {TextId::MenuFileSave, "Save", "音效保存", B},
+    {TextId::MenuSlotLoad, "Load", "读取", B},
+    {TextId::MenuSlotSave, "Save", "保存", B},
+    {TextId::MenuSlotDelete, "Delete", "删除", B},
+    {TextId::MenuSpeakerEmpty, "Empty", "Empty", B},
+    {TextId::MenuGroupFront, "Front", "Front", B},
+    {TextId::MenuGroupRear, "Rear", "Rear", B},
+    {TextId::MenuGroupLeft, "Left", "Left", B},
+    {TextId::MenuGroupRight, "Right", "Right", B},
+    {TextId::MenuGroupCenter, "Center", "Center", B},
+    {TextId::MenuGroupSubwoofer, "Subwoofer", "Subwoofer", B},
+    {TextId::MenuTweeter, "Tweeter", "Tweeter", B},
+    {TextId::MenuMidrange, "Midrange", "Midrange", B},
+    {TextId::MenuWoofer, "Woofer", "Woofer", B},
+    {TextId::MenuMidrangeTweeter, "Midrange Tweeter", "Midrange Tweeter", B},
+    {TextId::MenuMidrangeWoofer, "Midrange Woofer", "Midrange Woofer", B},
+    {TextId::MenuFull, "Full", "Full", B},
+    {TextId::MenuLeftSubwoofer, "L-Subwoofer", "L-Subwoofer", B},
+    {TextId::MenuRightSubwoofer, "R-Subwoofer", "R-Subwoofer", B},
+    {TextId::MenuSubwoofer, "Subwoofer", "Subwoofer", B},
+
+    // Status lines. Step 0xE1 changes the status line of the Chinese interface only.
+    {TextId::StatusSearching, "Search for upgraded devices", "搜索待升级设备", B},
+    {TextId::StatusUpgradeReady, "Equipment upgrade ready", "设备升级准备就绪", B},
+    {TextId::StatusProgramming, "Programming......", "数据传输", B},
+    {TextId::StatusUpdateOk, "Update successfully!", "更新完成!", B},
+    {TextId::StatusControllerTransfer, "数据传输", "数据传输", TextShown::ChineseOnly},
+    {TextId::StatusControllerProgramming, "Programming......", "DSP更新开始", B},
+    {TextId::StatusControllerDone, "DSP end of the update!", "DSP更新完成!", B},
+    {TextId::StatusComplete, "Complete", "已完成", B},
+
+    // Statics and painted labels
+    {TextId::LabelSourceName, "Source Name:", "音效组名:", B},
+    {TextId::LabelNameOk, "确定", "确定", B},
+    {TextId::LabelNameCancel, "取消", "取消", B},
+    {TextId::LabelChannelTypeQuestion, "Clear all channel types?", "是否清除通道类型?", B},
+    {TextId::LabelSourcePlayer, "Player", "播放器", B},
+    {TextId::LabelSourceDigit, "Digit", "数字", B},
+    {TextId::LabelSourceRca, "RCA", "低电平", B},
+    {TextId::LabelSourceHighLevel, "High level", "高电平", B},
+    {TextId::LabelSourceBluetooth, "Bluetooth", "蓝牙", B},
+    {TextId::LabelDeviceVersion, "Device Version:ZT350-DSP-PC-V1.0.5", "Device Version:ZT350-DSP-PC-V1.0.5",
+     B},
+    {TextId::LabelSoftwareVersion, "Software Version:", "Software Version:", B},
+    {TextId::LabelAboutThird, "Car audio DSP tuning program", "车载音频DSP调音软件", B},
+    {TextId::LabelCommInterface, "Communication interface", "通信接口", B},
+    {TextId::LabelFile, "File", "文件", B},
+    {TextId::LabelHexFile, "File", "Hex文件", B},
+    {TextId::LabelMaster, "Master", "主音量", B},
+    {TextId::LabelSource, "Source", "音源", B},
+    {TextId::LabelNoiseGate, "Noise Gate", "噪声门", B},
+    {TextId::LabelCrossover, "Crossover", "分频器", B},
+    {TextId::LabelHighPass, "HPF", "高通", B},
+    {TextId::LabelLowPass, "LPF", "低通", B},
+    {TextId::LabelFrequency, "Freq", "频率", B},
+    {TextId::LabelType, "Type", "类型", B},
+    {TextId::LabelSlope, "Oct", "斜率", B},
+    {TextId::LabelSpeakerLayout, "Speaker Layout", "扬声器布局", B},
+    {TextId::LabelDelay, "Delay", "延时", B},
+    {TextId::LabelProgramName, "Name", "音效", B},
+    {TextId::LabelFileTitle, "File", "文件", B},
+    {TextId::LabelGain, "Gain", "增益", B},
+    {TextId::LabelEqBand, "Band", "频段", B},
+    {TextId::LabelEqFrequency, "Freq", "频率", B},
+    {TextId::LabelEqQ, "Q", "Q值", B},
+    {TextId::LabelEqGain, "Gain", "增益", B},
+    {TextId::LabelEqBypass, "Bypass", "旁通", B},
+    {TextId::LabelEq15Band, "15-Band EQ", "15段均衡", B},
+    {TextId::LabelMixerTitle, "Input Mixer", "输入混音", B},
+    {TextId::LabelMixerInput1, "Input 1", "输入1", B},
+    {TextId::LabelMixerInput2, "Input 2", "输入2", B},
+    {TextId::LabelMixerInput3, "Input 3", "输入3", B},
+    {TextId::LabelMixerInput4, "Input 4", "输入4", B},
+    {TextId::LabelMixerCh1, "CH1", "CH1", B},
+    {TextId::LabelMixerCh2, "CH2", "CH2", B},
+    {TextId::LabelMixerCh3, "CH3", "CH3", B},
+    {TextId::LabelMixerCh4, "CH4", "CH4", B},
+    {TextId::LabelMixerCh5, "CH5", "CH5", B},
+    {TextId::LabelMixerCh6, "CH6", "CH6", B},
+    {TextId::LabelMixerCh78, "CH7/8", "CH7/8", B},
+    {TextId::LabelLinkHeading, "Which side is the reference for the copy?", "请选择复制的参考声道", B},
+    {TextId::LabelLinkLeftToRight, "Copy from left to right", "从左声道复制到右声道", B},
+    {TextId::LabelLinkRightToLeft, "Copy from right to left", "从右声道复制到左声道", B},
+    {TextId::LabelSlotHint, "Right-click a slot to load, save or delete it",
+     "右键单击音效组可读取、保存或删除", B},
+    {TextId::LabelUpgradeHint, "Keep the unit powered until the update has finished",
+     "升级完成之前请勿断开设备电源", B},
+    {TextId::LabelAllBypassCheck, "All ByPass", "All ByPass", B},
+
+    // Button faces
+    {TextId::ButtonSystem, "System", "系统", B},
+    {TextId::ButtonFile, "File", "文件", B},
+    {TextId::ButtonConnect, "Connect", "连接", B},
+    {TextId::ButtonConnected, "Connected", "已连接", B},
+    {TextId::ButtonChannelType, "Channel Type", "通道类型", B},
+    {TextId::ButtonLink, "Link", "联调", B},
+    {TextId::ButtonMixer, "Mixer", "混音", B},
+    {TextId::ButtonEqReset, "EQ Reset", "EQ复位", B},
+    {TextId::ButtonEqBypass, "EQ Bypass", "EQ旁通", B},
+    {TextId::ButtonPolarity, "POL", "反相", B},
+    {TextId::ButtonBandBypass, "BY", "BY", B},
+    {TextId::ButtonAllBypass, "ALLBYPASS", "ALLBYPASS", B},
+    {TextId::ButtonPeq, "PEQ", "参量", B},
+    {TextId::ButtonGeq, "GEQ", "图示", B},
+    {TextId::ButtonCm, "Cm", "Cm", B},
+    {TextId::ButtonMs, "Ms", "Ms", B},
+    {TextId::ButtonInch, "Inch", "Inch", B},
+    {TextId::ButtonOk, "OK", "确定", B},
+    {TextId::ButtonCancel, "Cancel", "取消", B},
+    {TextId::ButtonDefaultTypes, "Default", "默认", B},
+    {TextId::ButtonEmptyTypes, "Empty", "清空", B},
+    {TextId::ButtonClose, "Close", "关闭", B},
+    {TextId::ButtonFactoryReset, "Factory Reset", "恢复出厂", B},
+    {TextId::ButtonBrowse, "Browse", "浏览", B},
+    {TextId::ButtonStartUpdate, "Update", "开始升级", B},
+    {TextId::ButtonOpenFile, "Open File", "打开文件", B},
+    {TextId::ButtonSaveFile, "Save File", "保存文件", B},
+    {TextId::ButtonSingleProgram, "Single", "单组", B},
+    {TextId::ButtonAllSlots, "All Slots", "全部", B},
+
+    // Selector items
+    {TextId::ItemSourceAnalog, "Analog", "模拟", B},
+    {TextId::ItemSourceBluetooth, "Bluetooth", "蓝牙", B},
+    {TextId::ItemSourceOptical, "Optical", "光纤", B},
+    {TextId::ItemSourcePlayer, "Player", "播放器", B},
+    {TextId::ItemGateOff, "OFF", "关闭", B},
+    {TextId::ItemGateLevel1, "Level1", "等级1", B},
+    {TextId::ItemGateLevel2, "Level2", "等级2", B},
+    {TextId::ItemGateLevel3, "Level3", "等级3", B},
+    {TextId::ItemGateLevel4, "Level4", "等级4", B},
+    {TextId::ItemGateLevel5, "Level5", "等级5", B},
+    {TextId::ItemGateLevel6, "Level6", "等级6", B},
+    {TextId::ItemGateLevel7, "Level7", "等级7", B},
+    {TextId::ItemGateLevel8, "Level8", "等级8", B},
+    {TextId::ItemFamilyLinkwitzRiley, "Link_Ril", "宁克", B},
+    {TextId::ItemFamilyBessel, "Bessel", "贝塞尔", B},
+    {TextId::ItemFamilyButterworth, "Butter_W", "巴特沃斯", B},
+    {TextId::ItemSlope6, "6dB/Oct", "6dB/Oct", B},
+    {TextId::ItemSlope12, "12dB/Oct", "12dB/Oct", B},
+    {TextId::ItemSlope18, "18dB/Oct", "18dB/Oct", B},
+    {TextId::ItemSlope24, "24dB/Oct", "24dB/Oct", B},
+    {TextId::ItemSlope30, "30dB/Oct", "30dB/Oct", B},
+    {TextId::ItemSlopeOff, "OFF", "OFF", B},
+    {TextId::ItemEqSlope12, "12dB/Oct", "12dB/Oct", B},
+    {TextId::ItemEqSlope18, "18dB/Oct", "18dB/Oct", B},
+    {TextId::ItemEqSlope24, "24dB/Oct", "24dB/Oct", B},
+    {TextId::ItemEqSlope30, "30dB/Oct", "30dB/Oct", B},
+    {TextId::ItemEqSlope36, "36dB/Oct", "36dB/Oct", B},
+    {TextId::ItemEqSlope42, "42dB/Oct", "42dB/Oct", B},
+    {TextId::ItemEqSlope48, "48dB/Oct", "48dB/Oct", B},
+    {TextId::ItemRelease2, "Atk × 2", "Atk × 2", B},
+    {TextId::ItemRelease4, "Atk × 4", "Atk × 4", B},
+    {TextId::ItemRelease6, "Atk × 6", "Atk × 6", B},
+    {TextId::ItemRelease8, "Atk × 8", "Atk × 8", B},
+    {TextId::ItemRelease16, "Atk × 16", "Atk × 16", B},
+    {TextId::ItemRelease32, "Atk × 32", "Atk × 32", B},
+
+    // Speaker types
+    {TextId::SpeakerEmpty, "Empty", "空", B},
+    {TextId::SpeakerFLTweeter, "FL-Tweeter", "前左高频", B},
+    {TextId::SpeakerFLMidrange, "FL-Midrange", "前左中频", B},
+    {TextId::SpeakerFLWoofer, "FL-Woofer", "前左低频", B},
+    {TextId::SpeakerFLMidTweeter, "FL-M&T", "前左中高频", B},
+    {TextId::SpeakerFLMidWoofer, "FL-M&WF", "前左中低频", B},
+    {TextId::SpeakerFLFull, "FL-FB", "前左全频", B},
+    {TextId::SpeakerFRTweeter, "FR-Tweeter", "前右高频", B},
+    {TextId::SpeakerFRMidrange, "FR-Midrange", "前右中频", B},
+    {TextId::SpeakerFRWoofer, "FR-Woofer", "前右低频", B},
+    {TextId::SpeakerFRMidTweeter, "FR-M&T", "前右中高频", B},
+    {TextId::SpeakerFRMidWoofer, "FR-M&WF", "前右中低频", B},
+    {TextId::SpeakerFRFull, "FR-FB", "前右全频", B},
+    {TextId::SpeakerRLTweeter, "RL-Tweeter", "后左高频", B},
+    {TextId::SpeakerRLWoofer, "RL-Woofer", "后左低频", B},
+    {TextId::SpeakerRLFull, "RL-FB", "后左全频", B},
+    {TextId::SpeakerRRTweeter, "RR-Tweeter", "后右高频", B},
+    {TextId::SpeakerRRWoofer, "RR-Woofer", "后右低频", B},
+    {TextId::SpeakerRRFull, "RR-FB", "后右全频", B},
+    {TextId::SpeakerCTweeter, "C-Tweeter", "中置高频", B},
+    {TextId::SpeakerCWoofer, "C-Woofer", "中置低频", B},
+    {TextId::SpeakerCFull, "C-FB", "中置全频", B},
+    {TextId::SpeakerLSubwoofer, "L-Subwoofer", "左超低", B},
+    {TextId::SpeakerRSubwoofer, "R-Subwoofer", "右超低", B},
+    {TextId::SpeakerSubwoofer, "Subwoofer", "超低", B},
+
+    // Default slot labels
+    {TextId::Slot1, "Source1", "音效1", B},
+    {TextId::Slot2, "Source2", "音效2", B},
+    {TextId::Slot3, "Source3", "音效3", B},
+    {TextId::Slot4, "Source4", "音效4", B},
+    {TextId::Slot5, "Source5", "音效5", B},
+    {TextId::Slot6, "Source6", "音效6", B},
+}};
+
+struct ListSpan {
+    TextId first;
+    int count;
+};
+
+// Every list is a run of consecutive ids.
+constexpr std::array<ListSpan, static_cast<int>(TextList::Count)> kLists = {{
+    {TextId::ItemSourceAnalog, 4},
+    {TextId::ItemGateOff, 9},
+    {TextId::ItemFamilyLinkwitzRiley, 3},
+    {TextId::ItemSlope6, 6},
+    {TextId::ItemEqSlope12, 7},
+    {TextId::ItemRelease2, 6},
+    {TextId::SpeakerEmpty, 25},
+    {TextId::Slot1, 6},
+    {TextId::MenuFirmwareUpdate, 4},
+    {TextId::MenuFileOpen, 2},
+    {TextId::MenuSlotLoad, 3},
+    {TextId::LabelSourcePlayer, 5},
+    {TextId::LabelMixerInput1, 4},
+    {TextId::LabelMixerCh1, 7},
+}};
+
+bool Valid(TextId id) {
+    const int i = static_cast<int>(id);
+    return i >= 0 && i < kTextCount;
+}
+
+bool ValidList(TextList list) {
+    const int i = static_cast<int>(list);
+    return i >= 0 && i < static_cast<int>(TextList::Count);
+}
+
+}  // namespace
+
+QString TextTable::Text(TextId id, int language) {
+    if (!Valid(id)) {
+        return {};
+    }
+    const TextEntry& e = kEntries[static_cast<std::size_t>(id)];
+    return QString::fromUtf8(language == kLangChinese ? e.chinese : e.english);
+}
+
+bool TextTable::IsShown(TextId id, int language) {
+    if (!Valid(id)) {
+        return false;
+    }
+    switch (kEntries[static_cast<std::size_t>(id)].shown) {
+        case TextShown::EnglishOnly:
+            return language != kLangChinese;
+        case TextShown::ChineseOnly:
+            return language == kLangChinese;
+        case TextShown::Both:
+            break;
+    }
+    return true;
+}
+
+int TextTable::ItemCount(TextList list) {
+    return ValidList(list) ? kLists[static_cast<std::size_t>(list)].count : 0;
+}
+
+TextId TextTable::Item(TextList list, int index) {
+    if (index < 0 || index >= ItemCount(list)) {
+        return TextId::None;
+    }
+    return static_cast<TextId>(static_cast<int>(kLists[static_cast<std::size_t>(list)].first) + index);
+}
+
+QStringList TextTable::Items(TextList list, int language) {
+    QStringList items;
+    for (int i = 0; i < ItemCount(list); ++i) {
+        items << Text(Item(list, i), language);
+    }
+    return items;
+}
+
+QString TextTable::SpeakerTypeName(int code, int language) {
+    return Text(Item(TextList::SpeakerType, code), language);
+}
+
+QString TextTable::SlotDefaultLabel(int slot, int language) {
+    return Text(Item(TextList::SlotDefault, slot - 1), language);
+}
+
+std::span<const TextEntry> TextTable::Entries() {
+    return kEntries;
+}
