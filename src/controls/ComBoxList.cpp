@@ -26,6 +26,7 @@ ComBoxList::ComBoxList(QWidget* owner) : QListWidget(owner) {
     pal.setColor(QPalette::HighlightedText, Qt::white);
     pal.setColor(QPalette::WindowText, QColor(20, 20, 24));
     setPalette(pal);
+    setStyleSheet("QListWidget::item { padding: 2px 4px; }");
     // Hovering moves the mark, as in the system's own drop-down lists.
     connect(this, &QListWidget::itemEntered, this, [this](QListWidgetItem* item) { setCurrentItem(item); });
 }
