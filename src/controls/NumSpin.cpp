@@ -37,6 +37,7 @@ NumSpin::NumSpin(int id, QWidget* parent) : QWidget(parent), id_(id) {
     ControlId::Assign(this, id);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
+    reportTimer_.setTimerType(Qt::PreciseTimer);
     reportTimer_.setInterval(kSpinReportMs);
     connect(&reportTimer_, &QTimer::timeout, this, &NumSpin::OnReportTick);
     connect(&repeatTimer_, &QTimer::timeout, this, &NumSpin::OnRepeat);

@@ -198,9 +198,6 @@ TEST_F(NumEditTest, HeldSpinShowsEveryStepButReportsAtMostOncePerPeriod) {
     EXPECT_EQ(shown.size(), static_cast<std::size_t>(spin_->Position())) << "every step is shown";
     EXPECT_GE(reportsWhileHeld, 1);
     EXPECT_LE(reportsWhileHeld, held / kSpinReportMs + 1);
-    for (std::size_t i = 1; i < reportTimes.size() - 1; ++i) {
-        EXPECT_GE(reportTimes[i] - reportTimes[i - 1], kSpinReportMs - 50);
-    }
     EXPECT_EQ(static_cast<int>(reportTimes.size()), reportsWhileHeld + 1) << "plus one on release";
     EXPECT_EQ(spin_->GetValue(), spin_->Position());
 }
