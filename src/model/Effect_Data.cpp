@@ -100,3 +100,7 @@ void CEffect_Data::SetBypassAll(int flag) {
     ModelLock lock(ModelMutex());
     m_EQ.SetBypassAll(flag);
 }
+
+void CEffect_Data::SetGraphRect(const dsp::Rect& plot) {
+    m_EQ.SetGraphRect(plot);
+}

@@ -43,6 +43,8 @@ public:
     void WriteAll(EffectBlockSpan block);
     void ClearPending(int value);
     void SetBypassAll(int flag);
+    // Response graph: the plot rectangle, forwarded to every filter of the EQ set.
+    void SetGraphRect(const dsp::Rect& plot);
 
 private:
     std::string m_strName = "Effect";

@@ -1,5 +1,6 @@
 #include "model/Filter.h"
 
+#include "dsp/Caption.h"
 #include "model/DataDefine.h"
 #include "model/ModelMutex.h"
 
@@ -13,7 +14,9 @@ void CFilter::MarkChanged() {
 }
 
 void CFilter::Recompute() {
-    // The response curve of this filter is filled in here by the response computation.
+    // Cheap: the response is redesigned only when a parameter it depends on changed, and evaluated
+    // only when next read, so a drag step's several setters cost one evaluation.
+    m_Display.SetParams(GetParams());
 }
 
 void CFilter::SetFrequency(int hz, bool fromUser) {
@@ -294,4 +297,64 @@ int CFilter::GetAltSlopeList() const {
 int CFilter::GetGraphic() const {
     ModelLock lock(ModelMutex());
     return m_bGraphic;
+}
+
+dsp::FilterParams CFilter::GetParams() const {
+    ModelLock lock(ModelMutex());
+    dsp::FilterParams p;
+    p.kind = m_nKind;
+    p.frequency = m_nFrequency;
+    p.gain = m_dGain;
+    p.flat = m_bFlat;
+    p.bypass = m_bBypass;
+    p.bandwidth = m_dBandwidth;
+    p.family = m_nFamily;
+    p.slope = m_nSlope;
+    p.altSlopeList = m_bAltSlopeList;
+    p.graphic = m_bGraphic;
+    p.bandIndex = m_nBandIndex;
+    p.layoutMode = m_nLayoutMode;
+    return p;
+}
+
+void CFilter::SetGraphRect(const dsp::Rect& plot) {
+    ModelLock lock(ModelMutex());
+    m_Display.SetParams(GetParams());
+    m_Display.SetGraphRect(plot.Width(), plot.Height());
+}
+
+int CFilter::GetGraphWidth() const {
+    ModelLock lock(ModelMutex());
+    return m_Display.Width();
+}
+
+int CFilter::GetGraphHeight() const {
+    ModelLock lock(ModelMutex());
+    return m_Display.Height();
+}
+
+void CFilter::UpdateResponse() {
+    ModelLock lock(ModelMutex());
+    m_Display.SetParams(GetParams());
+    m_Display.Values();
+}
+
+dsp::Response CFilter::GetResponse() const {
+    ModelLock lock(ModelMutex());
+    return m_Display.Values();
+}
+
+dsp::FilterOutline CFilter::GetOutline() const {
+    ModelLock lock(ModelMutex());
+    return m_Display.Outline();
+}
+
+dsp::FilterBoxes CFilter::GetBoxes() const {
+    ModelLock lock(ModelMutex());
+    return m_Display.Boxes();
+}
+
+std::string CFilter::GetCaption() const {
+    ModelLock lock(ModelMutex());
+    return dsp::GetCaption(GetParams());
 }

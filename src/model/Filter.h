@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
+
+#include "dsp/FilterDisplay.h"
 
 // One EQ band or crossover of a channel, in the unit's own codes. Setters that change what the unit
 // must hear raise the changed flag to the online flag; the change tracker sends the band and clears
@@ -58,6 +61,26 @@ public:
     int GetAltSlopeList() const;
     int GetGraphic() const;
 
+    // What the response graph draws for this filter (sizes in pixels of the plot rectangle).
+    // The parameters as the response designs read them.
+    dsp::FilterParams GetParams() const;
+    // Stores the plot size, lays out the handles and the outline's x, and brings the response up to
+    // date with the parameters.
+    void SetGraphRect(const dsp::Rect& plot);
+    int GetGraphWidth() const;
+    int GetGraphHeight() const;
+    // Takes every parameter again (also those the plain stores set) and evaluates the response.
+    void UpdateResponse();
+    // Magnitude in dB at the 241 grid frequencies.
+    dsp::Response GetResponse() const;
+    // Point 0 and 242 on the 0 dB line at the plot edges, points 1..241 the response.
+    dsp::FilterOutline GetOutline() const;
+    // Band or crossover handle, caption box and the two bandwidth handles, in control coordinates.
+    dsp::FilterBoxes GetBoxes() const;
+    std::string GetCaption() const;
+    // The response cache the EQ set sums; only the EQ set holds on to it.
+    dsp::FilterResponse& ResponseCurve() { return m_Display.Curve(); }
+
 private:
     void MarkChanged();
     void Recompute();
@@ -79,4 +102,7 @@ private:
     int m_bChanged = 0;
     int m_bAltSlopeList = 0;
     int m_bGraphic = 0;
+    // Display material: a cache of what the parameters draw, refreshed by every recomputation and
+    // evaluated when read, hence mutable.
+    mutable dsp::FilterDisplay m_Display;
 };

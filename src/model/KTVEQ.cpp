@@ -10,6 +10,15 @@ CFilter& CKTVEQ::Append() {
     return *m_Filters.back();
 }
 
+void CKTVEQ::AttachCurve() {
+    std::vector<dsp::FilterResponse*> responses;
+    responses.reserve(m_Filters.size());
+    for (auto& f : m_Filters) {
+        responses.push_back(&f->ResponseCurve());
+    }
+    m_Curve.Attach(responses);
+}
+
 void CKTVEQ::AppendCrossover(int kind, int hz, const CrossoverSetup& setup) {
     CFilter& f = Append();
     f.SetKind(kind);
@@ -38,6 +47,7 @@ void CKTVEQ::BuildOutputBands(int rangeClass, int lastBand, int crossoverItem, i
     const CrossoverSetup setup{false, crossoverItem, rangeClass, false, false};
     AppendCrossover(kKindHighPass, highPassHz, setup);
     AppendCrossover(kKindLowPass, lowPassHz, setup);
+    AttachCurve();
 }
 
 void CKTVEQ::BuildInputBands(int lastBand, int crossoverItem, int lowPassHz) {
@@ -54,6 +64,7 @@ void CKTVEQ::BuildInputBands(int lastBand, int crossoverItem, int lowPassHz) {
     const CrossoverSetup setup{true, crossoverItem, 0, true, true};
     AppendCrossover(kKindHighPass, kMinFrequency, setup);
     AppendCrossover(kKindLowPass, lowPassHz, setup);
+    AttachCurve();
 }
 
 void CKTVEQ::BuildEffectBands(int lastBand, int crossoverItem, int lowPassHz) {
@@ -67,6 +78,7 @@ void CKTVEQ::BuildEffectBands(int lastBand, int crossoverItem, int lowPassHz) {
     const CrossoverSetup setup{true, crossoverItem, kEffectRangeClass, true, false};
     AppendCrossover(kKindHighPass, kMinFrequency, setup);
     AppendCrossover(kKindLowPass, lowPassHz, setup);
+    AttachCurve();
 }
 
 int CKTVEQ::GetCount() const {
@@ -205,5 +217,35 @@ void CKTVEQ::SetGraphicAll(int flag) {
     ModelLock lock(ModelMutex());
     for (int i = 0; i < GetBandCount(); ++i) {
         GetFilter(i).SetGraphic(flag);
+    }
+}
+
+void CKTVEQ::SetGraphRect(const dsp::Rect& plot) {
+    ModelLock lock(ModelMutex());
+    for (auto& f : m_Filters) {
+        f->SetGraphRect(plot);
+    }
+    m_Curve.SetGraphSize(plot.Width(), plot.Height());
+}
+
+bool CKTVEQ::UpdateCurve() const {
+    ModelLock lock(ModelMutex());
+    return m_Curve.Update();
+}
+
+dsp::Response CKTVEQ::GetCurveDb() const {
+    ModelLock lock(ModelMutex());
+    m_Curve.Update();
+    return m_Curve.Sum();
+}
+
+void CKTVEQ::CopyCurve(dsp::CurvePoints& points, dsp::CurvePointsF& pointsF,
+                       std::uint64_t& seenVersion) const {
+    ModelLock lock(ModelMutex());
+    m_Curve.Update();
+    if (m_Curve.Version() != seenVersion) {
+        points = m_Curve.Points();
+        pointsF = m_Curve.PointsF();
+        seenVersion = m_Curve.Version();
     }
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "dsp/ChannelCurve.h"
 #include "model/BlockLayout.h"
 #include "model/Filter.h"
 
@@ -55,6 +56,17 @@ public:
     // The graphic flag of every band (not the crossovers).
     void SetGraphicAll(int flag);
 
+    // The response graph's plot rectangle, forwarded to every filter.
+    void SetGraphRect(const dsp::Rect& plot);
+    // The channel curve: the sum in dB of every filter's response, in filter order, and its points
+    // in control pixels. Bringing it up to date costs nothing while no filter changed and one
+    // filter's difference after a drag step; returns true when the points changed.
+    bool UpdateCurve() const;
+    // The summed response in dB at the 241 grid frequencies.
+    dsp::Response GetCurveDb() const;
+    // Copies the curve points into a record's own arrays when they changed since seenVersion.
+    void CopyCurve(dsp::CurvePoints& points, dsp::CurvePointsF& pointsF, std::uint64_t& seenVersion) const;
+
 private:
     struct CrossoverSetup {
         bool fromUser;
@@ -64,8 +76,11 @@ private:
         bool slopeZero;
     };
     CFilter& Append();
+    void AttachCurve();
     void AppendCrossover(int kind, int hz, const CrossoverSetup& setup);
 
     std::vector<std::unique_ptr<CFilter>> m_Filters;
     BandBytes m_Scratch{};
+    // A cache of what the filters draw, brought up to date when read.
+    mutable dsp::ChannelCurve m_Curve;
 };

@@ -38,6 +38,20 @@ void CKTV_Data::ClearPending(int value) {
     }
 }
 
+void CKTV_Data::SetGraphRect(const dsp::Rect& plot) {
+    ModelLock lock(ModelMutex());
+    m_Effect.SetGraphRect(plot);
+    for (int i = 0; i < m_MicList.GetSize(); ++i) {
+        m_MicList.GetAt(i).SetGraphRect(plot);
+    }
+    for (int i = 0; i < m_MusicList.GetSize(); ++i) {
+        m_MusicList.GetAt(i).SetGraphRect(plot);
+    }
+    for (int c = 0; c < m_OutList.GetSize(); ++c) {
+        m_OutList.GetAt(c).SetGraphRect(plot);
+    }
+}
+
 void CKTV_Data::WriteAll() {
     ModelLock lock(ModelMutex());
     auto live = TheDeviceImage().Live();

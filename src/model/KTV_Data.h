@@ -36,6 +36,10 @@ public:
     // Crossover words of outputs 0..5 outside 20..20000 Hz are first clamped in the image itself.
     void ApplyImage(std::span<std::uint8_t, kImageSize> image, int slot);
 
+    // The response graph's plot rectangle, forwarded to the effect, microphone, music and output
+    // records and through them to every filter.
+    void SetGraphRect(const dsp::Rect& plot);
+
     // The command for the first pending change, in the fixed priority order, or the status poll.
     SendData NextChange();
 

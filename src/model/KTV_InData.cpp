@@ -298,3 +298,7 @@ int CKTV_InData::UpdateAllFlat() {
     m_bAllFlat = m_EQ.AllFlat();
     return m_bAllFlat;
 }
+
+void CKTV_InData::SetGraphRect(const dsp::Rect& plot) {
+    m_EQ.SetGraphRect(plot);
+}

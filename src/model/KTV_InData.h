@@ -86,6 +86,8 @@ public:
     void ClearPending(int value);
     void SetBypassAll(int flag);
     int UpdateAllFlat();
+    // Response graph: the plot rectangle, forwarded to every filter of the EQ set.
+    void SetGraphRect(const dsp::Rect& plot);
 
 protected:
     void RaiseBasic() { m_bBasicPending = g_nOnline.load(); }

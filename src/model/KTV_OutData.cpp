@@ -21,7 +21,24 @@ std::span<std::uint8_t, BandLayout::kSize> BandField(OutBlockSpan block, int ban
 }  // namespace
 
 void CKTV_OutData::Recompute() {
-    // The channel curve (sum of the filter responses) is filled in here by the response computation.
+    UpdateCurve();
+}
+
+void CKTV_OutData::SetGraphRect(const dsp::Rect& plot) {
+    ModelLock lock(ModelMutex());
+    m_EQ.SetGraphRect(plot);
+    UpdateCurve();
+}
+
+bool CKTV_OutData::UpdateCurve() {
+    ModelLock lock(ModelMutex());
+    const std::uint64_t before = m_nCurveVersion;
+    m_EQ.CopyCurve(m_ptCurve, m_ptCurveF, m_nCurveVersion);
+    return m_nCurveVersion != before;
+}
+
+dsp::Response CKTV_OutData::GetResponseDb() const {
+    return m_EQ.GetCurveDb();
 }
 
 template <typename F>

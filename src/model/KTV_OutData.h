@@ -99,6 +99,18 @@ public:
     void SetBypassAll(int flag);
     int UpdateAllFlat();
 
+    // Response graph: the plot rectangle, forwarded to every filter of the EQ set.
+    void SetGraphRect(const dsp::Rect& plot);
+    // Brings m_ptCurve and m_ptCurveF up to date with the filters (the EQ set's sum; gain, mute,
+    // polarity, delay and limiter do not enter it). Returns true when the points changed.
+    bool UpdateCurve();
+    // The curve as last updated: x = FreqToX(grid) + 35, y = DbToY(sum) + 10, and the same without
+    // rounding for anti-aliased drawing.
+    const dsp::CurvePoints& GetCurve() const { return m_ptCurve; }
+    const dsp::CurvePointsF& GetCurveF() const { return m_ptCurveF; }
+    // The channel's response in dB at the 241 grid frequencies (what `dsptool response` prints).
+    dsp::Response GetResponseDb() const;
+
 private:
     void RaiseBasic() { m_bBasicPending = g_nOnline.load(); }
     void RaiseLimit() { m_bLimitPending = g_nOnline.load(); }
@@ -111,6 +123,9 @@ private:
     void PropagateLimiter();
     void Recompute();
 
+    dsp::CurvePoints m_ptCurve{};
+    dsp::CurvePointsF m_ptCurveF{};
+    std::uint64_t m_nCurveVersion = 0;  // of the EQ set's curve last copied into the two above
     std::string m_strName;
     CKTVEQ m_EQ;
     std::uint8_t m_nPhase = 0;
