@@ -1,0 +1,271 @@
+#include "link/KTVCommand.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "link/LinkMessages.h"
+#include "link/SendDataReport.h"
+#include "model/CommandFrame.h"
+#include "model/DataDefine.h"
+#include "model/DeviceImage.h"
+#include "model/MessageSink.h"
+
+namespace {
+
+// Besides three sync bytes, this byte always starts a frame, whatever came before it.
+constexpr std::uint8_t kLoneFrameStart = 0xEE;
+constexpr int kSyncBytes = 3;
+
+// What the reply to a firmware update step shows and changes.
+enum class StepEffect { kNone, kMainUnitDone, kControllerDone };
+struct StepRule {
+    int step;
+    std::optional<UpgradeStatus> status;
+    bool statusOnce;       // shown only while "programming" has not been shown in this phase
+    int programmingShown;  // the flag afterwards; -1 keeps it
+    StepEffect effect;
+};
+constexpr StepRule kStepRules[] = {
+    {0xB0, UpgradeStatus::kReady, false, 0, StepEffect::kNone},
+    {0xB1, std::nullopt, false, 0, StepEffect::kNone},
+    {0xB2, UpgradeStatus::kProgramming, true, 1, StepEffect::kNone},
+    {0xB3, UpgradeStatus::kUpdated, false, 0, StepEffect::kMainUnitDone},
+    {0xE0, std::nullopt, false, -1, StepEffect::kNone},
+    {0xE1, UpgradeStatus::kControllerTransfer, false, 1, StepEffect::kNone},
+    {0xE2, UpgradeStatus::kControllerData, false, 1, StepEffect::kNone},
+    {0xE3, UpgradeStatus::kControllerDone, false, 0, StepEffect::kControllerDone},
+};
+
+const StepRule* FindStepRule(int step) {
+    for (const StepRule& rule : kStepRules) {
+        if (rule.step == step) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+bool IsImageBlockType(int blockType) {
+    return blockType == kBlockMic || blockType == kBlockMusic || blockType == kBlockOutput ||
+           blockType == kBlockSystem || blockType == kBlockEffect;
+}
+
+}  // namespace
+
+KTVCommand::KTVCommand(MessageSink* owner) : KTVCommand(owner, TheDeviceImage()) {}
+
+KTVCommand::KTVCommand(MessageSink* owner, CDeviceImage& image) : m_owner(owner), m_image(image) {}
+
+KTVCommand::~KTVCommand() = default;
+
+void KTVCommand::Push(SendData packet) {
+    auto owned = std::make_unique<SendData>(std::move(packet));
+    std::lock_guard lock(m_queueMutex);
+    m_queue.push_back(std::move(owned));
+}
+
+SendData* KTVCommand::Head() {
+    std::lock_guard lock(m_queueMutex);
+    return m_queue.empty() ? nullptr : m_queue.front().get();
+}
+
+int KTVCommand::Count() const {
+    std::lock_guard lock(m_queueMutex);
+    return static_cast<int>(m_queue.size());
+}
+
+void KTVCommand::Pop() {
+    std::unique_ptr<SendData> popped;
+    std::lock_guard lock(m_queueMutex);
+    if (!m_queue.empty()) {
+        popped = std::move(m_queue.front());
+        m_queue.pop_front();
+    }
+}
+
+void KTVCommand::Clear() {
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_queue.clear();
+    }
+    ResetAssembler();
+}
+
+void KTVCommand::RewindHead() {
+    if (SendData* head = Head()) {
+        Rewind(*head);
+    }
+}
+
+void KTVCommand::ResetAssembler() {
+    m_fill = 0;
+    m_synced = false;
+    m_frame.fill(0);
+}
+
+bool KTVCommand::FeedInputReport(HidReportBuffer report) {
+    if (m_flags.deviceOpen.load() == 0) {
+        return true;
+    }
+    std::array<std::uint8_t, kHidReportDataSize> chunk{};
+    std::copy(report.begin() + 1, report.end(), chunk.begin());
+    std::fill(report.begin() + 1, report.end(), std::uint8_t{0});
+    return FeedBytes(chunk);
+}
+
+bool KTVCommand::FeedBytes(std::span<const std::uint8_t> chunk) {
+    if (chunk.empty()) {
+        return false;
+    }
+    std::size_t start = 0;
+    if (!m_synced) {
+        // Hunting. The count of sync bytes carries over to the next chunk, so sync bytes split
+        // across two reports still count.
+        for (; start < chunk.size(); ++start) {
+            const std::uint8_t byte = chunk[start];
+            if (byte == kFrameSync) {
+                m_syncCount = std::min(m_syncCount + 1, kSyncBytes + 1);
+                continue;
+            }
+            if (byte == kLoneFrameStart || m_syncCount == kSyncBytes) {
+                m_synced = true;
+                m_syncCount = 0;
+                break;
+            }
+            m_syncCount = 0;
+        }
+        if (!m_synced) {
+            return false;
+        }
+    }
+
+    // Collecting. Only the bytes the frame still needs are taken; whatever follows its end in
+    // the same chunk is not looked at.
+    std::span<const std::uint8_t> rest = chunk.subspan(start);
+    while (!rest.empty()) {
+        const std::size_t wanted = m_fill < kReplyOverhead ? kReplyOverhead : ExpectedLength();
+        const std::size_t take = std::min(rest.size(), wanted - m_fill);
+        std::copy_n(rest.begin(), take, m_frame.begin() + static_cast<std::ptrdiff_t>(m_fill));
+        m_fill += take;
+        rest = rest.subspan(take);
+        if (m_fill < kReplyOverhead) {
+            return false;
+        }
+        if (ExpectedLength() > m_frame.size()) {
+            // A declared length no reply of the unit has: the frame cannot be held, so it is
+            // dropped and the hunt starts again with the next chunk.
+            ResetAssembler();
+            return false;
+        }
+        if (m_fill >= ExpectedLength()) {
+            return OnReplyFrame();
+        }
+    }
+    return false;
+}
+
+std::size_t KTVCommand::ExpectedLength() const {
+    return m_frame[9] + 256u * m_frame[10] + kReplyOverhead;
+}
+
+bool KTVCommand::OnReplyFrame() {
+    const std::size_t length = ExpectedLength();
+    std::uint8_t check = 0;
+    for (std::size_t i = 1; i + 2 < length; ++i) {
+        check ^= m_frame[i];
+    }
+    if (m_frame[length - 1] != kFrameEnd || m_frame[length - 2] != check) {
+        ResetAssembler();
+        return false;
+    }
+
+    const int kind = m_frame[1];
+    const int blockType = m_frame[4];
+    const std::size_t payloadLength = length - kReplyOverhead;
+
+    SendData* head = Head();
+    if (head != nullptr) {
+        ProgressStep(*head);
+    }
+
+    switch (kind) {
+        case kReplyAcknowledge:
+            ResetAssembler();
+            Pop();
+            break;
+        case kReplySendAgain:
+            ResetAssembler();
+            RewindHead();
+            break;
+        case kReplyData:
+            if (payloadLength == 0) {
+                // The unit cannot serve the request: the link stops and the view tells the user.
+                m_flags.linkStopped.store(1);
+                ResetAssembler();
+                Post(WM_FIRMWARE_OLD, 0, 0);
+            } else if (IsImageBlockType(blockType)) {
+                m_image.DeviceImage(std::span<const std::uint8_t>(m_frame).first(length));
+                ResetAssembler();
+                Pop();
+            } else {
+                ResetAssembler();
+            }
+            break;
+        default:
+            ResetAssembler();
+            break;
+    }
+    return true;
+}
+
+void KTVCommand::ProgressStep(SendData& packet) {
+    if (packet.m_bEndsOnAnyReply != 0) {
+        Post(WM_TRANSFER_DONE, 0, 0);
+        return;
+    }
+    if (packet.m_nProgressIndex == 0) {
+        return;
+    }
+    if (packet.m_nStepCode != 0) {
+        UpgradeStep(packet.m_nStepCode);
+        return;
+    }
+    Post(WM_TRANSFER_POSITION, static_cast<std::uintptr_t>(packet.m_nProgressIndex), 0);
+    if (packet.m_bEndsSequenceB != 0 && FullySent(packet)) {
+        Post(WM_TRANSFER_DONE, 0, 1);
+    }
+    if (packet.m_bEndsSequenceA != 0 && packet.m_nPosition == packet.Length()) {
+        Post(WM_TRANSFER_DONE, 0, 0);
+    }
+}
+
+void KTVCommand::UpgradeStep(int step) {
+    const int position = m_upgradeProgress.load() + 1;
+    if (const StepRule* rule = FindStepRule(step)) {
+        const int language = g_nLanguage.load();
+        if (rule->status && !(rule->statusOnce && m_programmingShown != 0)) {
+            const auto status = static_cast<std::uintptr_t>(*rule->status);
+            // A text that does not exist in the current language leaves the status line alone.
+            if (!UpgradeStatusText(status).Get(language).empty()) {
+                Post(WM_UPGRADE_STATUS, status, language);
+            }
+        }
+        if (rule->programmingShown >= 0) {
+            m_programmingShown = rule->programmingShown;
+        }
+        if (rule->effect == StepEffect::kMainUnitDone) {
+            m_flags.upgradeFinished.store(1);
+            Post(WM_UPGRADE_DONE, 0, kUpgradeDoneParam);
+        } else if (rule->effect == StepEffect::kControllerDone && m_flags.mainUnitLoaded.load() == 0) {
+            Post(WM_UPGRADE_DONE, 0, kUpgradeDoneParam);
+        }
+    }
+    m_upgradeProgress.store(position);
+    Post(WM_UPGRADE_PROGRESS, static_cast<std::uintptr_t>(position), 0);
+}
+
+void KTVCommand::Post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (MessageSink* owner = m_owner.load()) {
+        owner->Post(message, wParam, lParam);
+    }
+}
