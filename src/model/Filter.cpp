@@ -165,6 +165,13 @@ void CFilter::SetLinkedControl(LinkedControl control) {
     m_LinkedControl = std::move(control);
 }
 
+void CFilter::TellLinkedControl(int value) const {
+    ModelLock lock(ModelMutex());
+    if (m_LinkedControl) {
+        m_LinkedControl(value);
+    }
+}
+
 void CFilter::StepFrequency(int value) {
     ModelLock lock(ModelMutex());
     if (m_nFrequency == m_nSentFrequency) {

@@ -10,8 +10,9 @@
 // the flag once the sent frequency has caught up with the target.
 class CFilter {
 public:
-    // Told the new target frequency when a crossover is set by the user (a slider that follows it).
-    using LinkedControl = std::function<void(int hz)>;
+    // A control that follows the filter: told a crossover's new target frequency when the user sets
+    // it, and a band's gain code while the band's handle is dragged on the response graph.
+    using LinkedControl = std::function<void(int value)>;
 
     CFilter() = default;
     CFilter(const CFilter&) = delete;
@@ -35,6 +36,8 @@ public:
     void SetRangeClass(int rangeClass);
     void SetAltSlopeList(int flag);
     void SetLinkedControl(LinkedControl control);
+    // Hands the linked control a value, when there is one.
+    void TellLinkedControl(int value) const;
 
     // Moves the sent frequency one octave step toward the target; see the change tracker.
     void StepFrequency(int value);
