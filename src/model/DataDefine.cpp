@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/DeviceImage.h"
 #include "model/LinkGroupTable.h"
 #include "model/ModelMutex.h"
 
 namespace {
 
-std::array<int, kOutputChannels> g_SpeakerTypes = kDefaultSpeakerTypes;
 NoticeHandler g_Notice;
 
 constexpr std::string_view kBlanks = " \t\r\n";
@@ -45,15 +45,20 @@ std::string Format(const char* format, Args... args) {
 
 }  // namespace
 
+// The table lives in the system area of the device image: it is the payload of system item 145
+// and travels in the all-presets file, so there is only one copy.
 int GetSpeakerType(int channel) {
     ModelLock lock(ModelMutex());
-    return channel >= 0 && channel < kOutputChannels ? g_SpeakerTypes[channel] : 0;
+    return channel >= 0 && channel < kOutputChannels
+               ? TheDeviceImage().System().speakerTypes[static_cast<std::size_t>(channel)]
+               : 0;
 }
 
 void SetSpeakerType(int channel, int code) {
     ModelLock lock(ModelMutex());
     if (channel >= 0 && channel < kOutputChannels) {
-        g_SpeakerTypes[channel] = code;
+        TheDeviceImage().System().speakerTypes[static_cast<std::size_t>(channel)] =
+            static_cast<std::uint8_t>(code);
     }
 }
 
@@ -61,7 +66,9 @@ void ResetModelGlobals() {
     ModelLock lock(ModelMutex());
     g_nOnline = 0;
     g_nLanguage = kLangEnglish;
-    g_SpeakerTypes = kDefaultSpeakerTypes;
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        SetSpeakerType(ch, kDefaultSpeakerTypes[static_cast<std::size_t>(ch)]);
+    }
     LinkGroups().ResetGroups();
 }
 

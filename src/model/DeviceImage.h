@@ -6,26 +6,31 @@
 #include <cstdint>
 #include <span>
 
+#include "model/BlockLayout.h"
+
 class MessageSink;
 
-// Byte-exact mirror of the unit's parameter memory, in the unit's own layout.
-inline constexpr std::size_t kImageSize = 2792;
-inline constexpr std::size_t kImageNameOffset = 0;  // program or slot name, 15 characters + 0
-inline constexpr std::size_t kImageNameSize = 16;
-inline constexpr std::size_t kImageTextOffset = 16;  // second 16-byte text
-inline constexpr std::size_t kImageEffectOffset = 32;
-inline constexpr std::size_t kImageEffectBlockSize = 96;    // the part that travels as block type 10
-inline constexpr std::size_t kImageEffectRecordSize = 152;  // block plus the items kept with it
-inline constexpr std::size_t kImageMicOffset = 184;
-inline constexpr std::size_t kImageMusicOffset = 296;
-inline constexpr std::size_t kImageInputBlockSize = 112;
-inline constexpr std::size_t kImageOutputOffset = 408;
-inline constexpr std::size_t kImageOutputBlockSize = 298;
-inline constexpr std::size_t kOutputBlockSentSize = 296;  // the last two name bytes never travel
-inline constexpr int kImageOutputs = 8;
+// Byte-exact mirror of the unit's parameter memory, in the unit's own layout (BlockLayout.h has
+// the blocks' insides).
+inline constexpr std::size_t kImageSize = ImageLayout::kSize;
+inline constexpr std::size_t kImageNameOffset = ImageLayout::kProgramName;  // 15 characters + 0
+inline constexpr std::size_t kImageNameSize = ImageLayout::kProgramNameSize;
+inline constexpr std::size_t kImageTextOffset = ImageLayout::kSecondText;
+inline constexpr std::size_t kImageEffectOffset = ImageLayout::kEffect;
+inline constexpr std::size_t kImageEffectBlockSize = EffectBlock::kSendSize;  // travels as block type 10
+inline constexpr std::size_t kImageEffectRecordSize =
+    EffectBlock::kSize;  // block plus the items kept with it
+inline constexpr std::size_t kImageMicOffset = ImageLayout::kMic;
+inline constexpr std::size_t kImageMusicOffset = ImageLayout::kMusic;
+inline constexpr std::size_t kImageInputBlockSize = InBlock::kSize;
+inline constexpr std::size_t kImageOutputOffset = ImageLayout::kOutputs;
+inline constexpr std::size_t kImageOutputBlockSize = OutBlock::kSize;
+inline constexpr std::size_t kOutputBlockSentSize =
+    OutBlock::kSendSize;  // the last two name bytes never travel
+inline constexpr int kImageOutputs = static_cast<int>(ImageLayout::kOutputCount);
 inline constexpr int kMicChannel = 0;
 inline constexpr int kMusicChannel = 2;
-inline constexpr std::size_t kMusicOnByte = kImageMusicOffset + 75;  // 371
+inline constexpr std::size_t kMusicOnByte = ImageLayout::kMusicOnFlag;  // music block byte 75
 
 // Stored program images of slots 1..20 (the unit has 1..6) and effect presets 21..40.
 inline constexpr int kPresetSlots = 20;
@@ -82,7 +87,7 @@ inline constexpr std::size_t kSystemFileBytes = 32;
 
 // Offsets of a block inside any 2792-byte image (live or stored).
 constexpr std::size_t OutputBlockOffset(int channel) {
-    return kImageOutputOffset + kImageOutputBlockSize * static_cast<std::size_t>(channel);
+    return ImageLayout::OutputOffset(static_cast<std::size_t>(channel));
 }
 
 // The process-wide device image: live image, system area, preset store and effect preset table.

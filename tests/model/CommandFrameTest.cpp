@@ -254,6 +254,9 @@ TEST_F(CommandFrameTest, SystemWritesCarryTheSystemArea) {
         EXPECT_EQ(packet.Channel(), c.code);
         EXPECT_EQ(Bytes(packet.Payload().begin(), packet.Payload().end()), c.payload) << c.code;
     }
+    // The speaker types the panels set are the ones item 145 carries.
+    SetSpeakerType(2, 9);
+    EXPECT_EQ(BuildSystemWrite(kSysSpeakerTypes, 0).Payload()[2], 9);
     EXPECT_EQ(BuildSystemWrite(kSysFactoryReset, 0).Length(), 23);
     EXPECT_EQ(BuildSystemWrite(kSysSpeakerTypes, 0).Length(), 32);
     EXPECT_TRUE(BuildSystemWrite(kSysStatusPoll, 0).Empty());

@@ -154,6 +154,7 @@ TEST_F(DocTest, AllPresetsFileLayoutAndRoundTrip) {
     const SystemArea& system = TheDeviceImage().System();
     EXPECT_EQ(TheDeviceImage().MasterVolume(), 33);
     EXPECT_EQ(system.speakerTypes[0], 22);
+    EXPECT_EQ(GetSpeakerType(0), 22);  // one table: the one the panels read
     EXPECT_EQ(GetWord(system.auxLevels, 2), 150);
     EXPECT_EQ(system.presetRecords[49], 50);
     // The source volume table and the panel settings are not in the file.
