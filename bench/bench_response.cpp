@@ -3,6 +3,8 @@
 //    up to date, as the graph does when the dragged channel and seven overlaid channels are shown;
 //  - full recompute: every filter of all eight channels changes (a recall or a file load), then
 //    the eight curves.
+// "production" drives the response layer directly; "records" goes through the model as the
+// program does (CFilter setters under the model lock, CKTV_OutData::UpdateCurve).
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include "dsp/ChannelCurve.h"
 #include "dsp/FilterDisplay.h"
 #include "dsp/HandleLayout.h"
+#include "model/KTV_OutData.h"
 
 namespace {
 
@@ -46,10 +49,10 @@ Tuning MakeTuning(unsigned seed) {
         for (int b = 0; b < kBands; ++b) {
             dsp::FilterParams p;
             p.frequency = kOutputBandCentres[static_cast<std::size_t>(b)];
-            int g = gain(rng);
-            p.gain = (g == 0 ? 5 : g) * 0.1;
+            const int g = gain(rng);
+            p.gain = GainDbFromCode(kGainCodeZero + (g == 0 ? 5 : g));
             p.flat = 0;
-            p.bandwidth = 0.05 + 0.01 * code(rng);
+            p.bandwidth = BandwidthFromCode(code(rng));
             p.bandIndex = b;
             channel.push_back(p);
         }
@@ -73,7 +76,7 @@ std::vector<dsp::FilterParams> MakeDragPath(const dsp::FilterParams& band) {
     for (int i = 0; i < 64; ++i) {
         dsp::FilterParams p = band;
         p.frequency = 300 + 23 * i;
-        p.gain = -6.0 + 0.2 * (i % 61) + 0.1;
+        p.gain = GainDbFromCode(kGainCodeZero - 59 + 2 * (i % 61));
         path.push_back(p);
     }
     return path;
@@ -153,6 +156,50 @@ struct Reference {
     }
 };
 
+int GainCode(const dsp::FilterParams& p) {
+    return GainCodeFromDb(p.gain);
+}
+
+struct Records {
+    std::vector<std::unique_ptr<CKTV_OutData>> channels;
+
+    explicit Records(const Tuning& t) {
+        for (const ChannelParams& params : t) {
+            auto out = std::make_unique<CKTV_OutData>();
+            out->GetEQ().BuildOutputBands(7);
+            for (std::size_t k = 0; k < params.size(); ++k) {
+                Set(out->GetEQ().GetFilter(static_cast<int>(k)), params[k]);
+            }
+            out->SetGraphRect(
+                {dsp::kPlotLeft, dsp::kPlotTop, dsp::kPlotLeft + kPlotWidth, dsp::kPlotTop + kPlotHeight});
+            channels.push_back(std::move(out));
+        }
+    }
+    static void Set(CFilter& f, const dsp::FilterParams& p) {
+        f.SetFrequency(p.frequency, true);
+        if (p.kind == kKindHighPass || p.kind == kKindLowPass) {
+            f.SetFamily(p.family, true);
+            f.SetSlope(p.slope, true);
+        } else {
+            f.SetGainCode(GainCode(p));
+            f.SetBandwidthCode(BandwidthCodeFromOctaves(p.bandwidth));
+        }
+    }
+    void Apply(const Tuning& t) {
+        for (std::size_t c = 0; c < t.size(); ++c) {
+            for (std::size_t k = 0; k < t[c].size(); ++k) {
+                Set(channels[c]->GetEQ().GetFilter(static_cast<int>(k)), t[c][k]);
+            }
+        }
+    }
+    void DrawAll() {
+        for (auto& out : channels) {
+            out->UpdateCurve();
+            benchmark::DoNotOptimize(out->GetCurveF().data());
+        }
+    }
+};
+
 void DragStepReference(benchmark::State& state) {
     const Tuning t = MakeTuning(1);
     Reference r(t);
@@ -170,8 +217,25 @@ void DragStepProduction(benchmark::State& state) {
     const auto path = MakeDragPath(t[kDraggedChannel][kDraggedBand]);
     std::size_t n = 0;
     for (auto _ : state) {
-        p.channels[kDraggedChannel].filters[kDraggedBand]->SetParams(path[n++ % path.size()]);
+        dsp::FilterDisplay& band = *p.channels[kDraggedChannel].filters[kDraggedBand];
+        band.SetParams(path[n++ % path.size()]);
+        benchmark::DoNotOptimize(band.Boxes());  // the dragged handle is drawn where it now is
         p.DrawAll();
+    }
+}
+
+void DragStepRecords(benchmark::State& state) {
+    const Tuning t = MakeTuning(1);
+    Records r(t);
+    const auto path = MakeDragPath(t[kDraggedChannel][kDraggedBand]);
+    CFilter& band = r.channels[kDraggedChannel]->GetBand(static_cast<int>(kDraggedBand));
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const dsp::FilterParams& p = path[n++ % path.size()];
+        band.SetFrequency(p.frequency, true);
+        band.SetGainCode(GainCode(p));
+        benchmark::DoNotOptimize(band.GetBoxes());
+        r.DrawAll();
     }
 }
 
@@ -195,6 +259,16 @@ void FullRecomputeProduction(benchmark::State& state) {
     }
 }
 
+void FullRecomputeRecords(benchmark::State& state) {
+    const Tuning tunings[2] = {MakeTuning(1), MakeTuning(2)};
+    Records r(tunings[0]);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        r.Apply(tunings[++n % 2]);
+        r.DrawAll();
+    }
+}
+
 // Five runs each: the machine is shared, and the best of five is the figure least disturbed by
 // whatever else runs.
 constexpr int kRepetitions = 5;
@@ -206,12 +280,20 @@ BENCHMARK(DragStepProduction)
     ->Name("DragStep/production")
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(kRepetitions);
+BENCHMARK(DragStepRecords)
+    ->Name("DragStep/records")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions);
 BENCHMARK(FullRecomputeReference)
     ->Name("FullRecompute/reference")
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(kRepetitions);
 BENCHMARK(FullRecomputeProduction)
     ->Name("FullRecompute/production")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK(FullRecomputeRecords)
+    ->Name("FullRecompute/records")
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(kRepetitions);
 
@@ -232,19 +314,23 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatios() const {
+        const char* const cases[] = {"DragStep", "FullRecompute"};
+        const char* const kinds[] = {"production", "records"};
         std::printf("\nbest of %d runs, microseconds per iteration\n", kRepetitions);
-        std::printf("%-14s %12s %12s %8s %12s %12s %8s\n", "case", "ref wall", "prod wall", "ratio",
-                    "ref cpu", "prod cpu", "ratio");
-        for (const char* name : {"DragStep", "FullRecompute"}) {
+        std::printf("%-25s %12s %12s %8s %12s %12s %8s\n", "case", "ref wall", "wall", "ratio", "ref cpu",
+                    "cpu", "ratio");
+        for (const char* name : cases) {
             const auto r = m_best.find(std::string(name) + "/reference");
-            const auto p = m_best.find(std::string(name) + "/production");
-            if (r == m_best.end() || p == m_best.end()) {
-                continue;
+            for (const char* kind : kinds) {
+                const auto p = m_best.find(std::string(name) + "/" + kind);
+                if (r == m_best.end() || p == m_best.end()) {
+                    continue;
+                }
+                const Best& a = r->second;
+                const Best& b = p->second;
+                std::printf("%-25s %12.3f %12.3f %7.1fx %12.3f %12.3f %7.1fx\n", p->first.c_str(), a.real,
+                            b.real, a.real / b.real, a.cpu, b.cpu, a.cpu / b.cpu);
             }
-            const Best& a = r->second;
-            const Best& b = p->second;
-            std::printf("%-14s %12.3f %12.3f %7.1fx %12.3f %12.3f %7.1fx\n", name, a.real, b.real,
-                        a.real / b.real, a.cpu, b.cpu, a.cpu / b.cpu);
         }
     }
 

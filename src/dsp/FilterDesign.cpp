@@ -1,5 +1,6 @@
 #include "dsp/FilterDesign.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -133,16 +134,16 @@ Cascade DesignBesselLowPass(const Pairs4& pairs, double w0) {
 }  // namespace
 
 int NearestGridPoint(double hz) {
-    for (std::size_t i = 0; i < kFrequencyGrid.size(); ++i) {
-        if (kFrequencyGrid[i] >= hz) {
-            if (i == 0) {
-                return 0;
-            }
-            return hz - kFrequencyGrid[i - 1] >= kFrequencyGrid[i] - hz ? static_cast<int>(i)
-                                                                        : static_cast<int>(i - 1);
-        }
+    // The grid rises strictly, so the first point at or above hz is a binary search away.
+    const auto above = std::lower_bound(kFrequencyGrid.begin(), kFrequencyGrid.end(), hz);
+    if (above == kFrequencyGrid.end()) {
+        return static_cast<int>(kFrequencyGrid.size()) - 1;
     }
-    return static_cast<int>(kFrequencyGrid.size()) - 1;
+    const auto i = static_cast<int>(above - kFrequencyGrid.begin());
+    if (i == 0) {
+        return 0;
+    }
+    return hz - *(above - 1) >= *above - hz ? i : i - 1;
 }
 
 int CrossoverRow(int slope, int altSlopeList) {

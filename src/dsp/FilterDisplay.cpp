@@ -17,19 +17,24 @@ bool SameLayout(const FilterParams& a, const FilterParams& b) {
 void FilterDisplay::SetParams(const FilterParams& p) {
     // Any change that moves the band moves its handle too, so the handle always sits on what is
     // drawn (a band switched flat or bypassed shows its handle on the 0 dB line).
-    const bool relayout = !m_laidOut || !SameLayout(p, m_response.Params());
-    m_response.SetParams(p);
-    if (relayout) {
-        LayoutHandles(p, m_width, m_height, m_boxes);
-        m_laidOut = true;
+    if (!SameLayout(p, m_response.Params())) {
+        m_layoutStale = true;
     }
+    m_response.SetParams(p);
+}
+
+const FilterBoxes& FilterDisplay::Boxes() {
+    if (m_layoutStale) {
+        LayoutHandles(m_response.Params(), m_width, m_height, m_boxes);
+        m_layoutStale = false;
+    }
+    return m_boxes;
 }
 
 void FilterDisplay::SetGraphRect(int width, int height) {
     m_width = width;
     m_height = height;
-    LayoutHandles(m_response.Params(), width, height, m_boxes);
-    m_laidOut = true;
+    m_layoutStale = true;
     const int zeroY = DbToY(0.0, height) + kPlotTop;
     m_outline.front() = {kPlotLeft, zeroY};
     m_outline.back() = {width + kPlotLeft, zeroY};

@@ -18,7 +18,8 @@ using FilterOutline = std::array<Point, kGridPoints + 2>;
 // parameter change.
 class FilterDisplay {
 public:
-    // Takes the parameters; handles move at once, the curve is evaluated when next read.
+    // Takes the parameters; handles are laid out and the curve evaluated when next read, so a burst
+    // of setter calls costs one of each.
     void SetParams(const FilterParams& p);
     const FilterParams& Params() const { return m_response.Params(); }
 
@@ -30,7 +31,7 @@ public:
     FilterResponse& Curve() { return m_response; }
     const Response& Values() { return m_response.Values(); }
     const FilterOutline& Outline();
-    const FilterBoxes& Boxes() const { return m_boxes; }
+    const FilterBoxes& Boxes();
     std::string Caption() const;
 
 private:
@@ -39,7 +40,7 @@ private:
     FilterOutline m_outline{};
     int m_width = 0;
     int m_height = 0;
-    bool m_laidOut = false;
+    bool m_layoutStale = true;
     std::uint64_t m_outlineVersion = 0;
     bool m_outlineMapped = false;
 };
