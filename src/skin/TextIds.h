@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/DataDefine.h"  // kLangEnglish, kLangChinese: the language flag's values
+
 // Named ids of every user-visible text. Prefixes tell where a text appears:
 //   Msg*     message boxes            Title*   window and dialog titles
 //   Menu*    popup menu items         Status*  status lines and progress captions
@@ -7,9 +9,6 @@
 //   Button*  words on button faces    Item*    selector items
 //   Speaker* speaker-type names (code order)   Slot*  default sound-effect slot labels
 // The enumerators are contiguous from 0 to Count - 1; TextTable holds one entry per id.
-
-inline constexpr int kLangEnglish = 0;
-inline constexpr int kLangChinese = 1;
 
 enum class TextId : int {
     None = -1,
