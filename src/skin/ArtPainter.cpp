@@ -1,5 +1,6 @@
 #include "skin/ArtPainter.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -80,12 +81,17 @@ void ArtPainter::PaintBrand(QPainter& p, const QRect& r, int pixelSize) {
     slash.lineTo(r.left(), y0 + h);
     slash.closeSubpath();
     p.fillPath(slash, QColor(SkinPalette::kAccent));
+    const QString name = TextTable::Text(TextId::TitleMainWindow, kLangEnglish);
+    const QRect room(r.left() + 16, r.top(), r.width() - 16, r.height());
     QFont font = SkinFonts::Font(pixelSize, true);
     font.setLetterSpacing(QFont::PercentageSpacing, 104);
+    // Fonts differ in width between systems; the name shrinks to its room rather than being cut.
+    while (font.pixelSize() > 10 && QFontMetrics(font).horizontalAdvance(name) > room.width()) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
     p.setFont(font);
     p.setPen(QColor(SkinPalette::kText));
-    p.drawText(QRect(r.left() + 16, r.top(), r.width() - 16, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               TextTable::Text(TextId::TitleMainWindow, kLangEnglish));
+    p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, name);
     p.restore();
 }
 

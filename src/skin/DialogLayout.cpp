@@ -86,7 +86,6 @@ SurfaceLayout BuildChannelType() {
     SurfaceLayout s;
     s.base = SurfaceBase::Dialog;
     s.Decoration({0, 0, 360, 6}, Decor::TitleBand);
-    s.Decoration({20, 78, 320, 20}, Decor::Wave);
     s.Line({20, 98, 340, 98}, Ink::Grid);
     return s;
 }

@@ -68,7 +68,6 @@ SurfaceLayout Build(int bands) {
         const QRect first = EqPanelLayout::Column(bands);
         const QRect last = EqPanelLayout::Column(EqPanelLayout::kBands - 1);
         const QRect rest(first.x() + 8, 40, last.right() - first.x() - 16, 150);
-        s.Decoration(rest, Decor::Wave);
         s.Label(rest, TextId::LabelEq15Band, Qt::AlignCenter, LabelStyle::Note);
     }
     return s;

@@ -250,7 +250,7 @@ QColor LabelColour(LabelStyle style) {
         case LabelStyle::Scale:
             return QColor(SkinPalette::kTextFaint);
         case LabelStyle::Note:
-            return QColor(0x33, 0x38, 0x41);
+            return QColor(0x3b, 0x41, 0x4b);
         case LabelStyle::Dark:
             return QColor(0x1a, 0x1d, 0x22);
     }

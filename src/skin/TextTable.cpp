@@ -179,8 +179,8 @@ constexpr std::array<TextEntry, kTextCount> kEntries = {{
     {TextId::ButtonStartUpdate, "Update", "开始升级", B},
     {TextId::ButtonOpenFile, "Open File", "打开文件", B},
     {TextId::ButtonSaveFile, "Save File", "保存文件", B},
-    {TextId::ButtonSingleProgram, "Single", "单组", B},
-    {TextId::ButtonAllSlots, "All Slots", "全部", B},
+    {TextId::ButtonSingleProgram, "Program", "当前音效", B},
+    {TextId::ButtonAllSlots, "All Slots", "全部音效", B},
 
     // Selector items
     {TextId::ItemSourceAnalog, "Analog", "模拟", B},

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QPainter>
 
+#include "skin/DialogLayout.h"
 #include "skin/EqPanelLayout.h"
 #include "skin/MainLayout.h"
 #include "skin/MixerLayout.h"
@@ -164,6 +165,144 @@ QImage MixerMockup(int language) {
     return image;
 }
 
+struct DialogMockup {
+    const char* name;
+    int englishId;
+    int chineseId;
+    std::vector<std::pair<QRect, int>> faces;  // place, picture id for English (+ same id in Chinese)
+};
+
+QImage Dialog(const DialogMockup& m, int language) {
+    const int background = ByLanguage(m.englishId, m.chineseId, language);
+    QImage image(Skin::Size(background), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.drawPixmap(0, 0, Skin::Pixmap(background, language));
+    for (const auto& [place, id] : m.faces) {
+        Put(p, place, id, language);
+    }
+    return image;
+}
+
+std::vector<DialogMockup> DialogMockups(int language) {
+    const auto at = [](DialogSlot s) { return DialogLayout::Rect(s); };
+    std::vector<DialogMockup> all = {
+        {"link",
+         IDB_LINK_EN,
+         IDB_LINK_ZH,
+         {{at(DialogSlot::LinkLeftToRight), FaceId(IDB_LINK_L_TO_R, kFaceChecked)},
+          {at(DialogSlot::LinkRightToLeft), IDB_LINK_R_TO_L},
+          {at(DialogSlot::LinkOk), IDB_DIALOG_OK},
+          {at(DialogSlot::LinkCancel), IDB_DIALOG_CANCEL}}},
+        {"upgrade",
+         IDB_UPGRADE_EN,
+         IDB_UPGRADE_ZH,
+         {{at(DialogSlot::UpgradeChoose), kUpgradeChooseIds[language].normal},
+          {at(DialogSlot::UpgradeStart), kUpgradeStartIds[language].hover},
+          {at(DialogSlot::UpgradeFactoryReset), kUpgradeFactoryResetIds[language].normal},
+          {at(DialogSlot::UpgradeClose), kUpgradeCloseIds[language].normal}}},
+        {"channel_type",
+         IDB_CHANNEL_TYPE_DLG,
+         IDB_CHANNEL_TYPE_DLG,
+         {{at(DialogSlot::ChannelTypeDefault), kChannelTypeDefaultIds[language].normal},
+          {at(DialogSlot::ChannelTypeEmpty), kChannelTypeEmptyIds[language].normal},
+          {at(DialogSlot::ChannelTypeCancel), kChannelTypeCancelIds[language].hover}}},
+        {"slot_load", IDB_SLOT_LOAD_EN, IDB_SLOT_LOAD_ZH, {{at(DialogSlot::SlotFile), IDB_SLOT_OPEN_FILE}}},
+        {"slot_save",
+         IDB_SLOT_SAVE_EN,
+         IDB_SLOT_SAVE_ZH,
+         {{at(DialogSlot::SlotFile), IDB_SLOT_SAVE_FILE},
+          {at(DialogSlot::SlotOptionProgram), FaceId(IDB_OPTION_PROGRAM, kFaceChecked)},
+          {at(DialogSlot::SlotOptionAllSlots), IDB_OPTION_ALL_SLOTS}}},
+        {"source_volume", IDB_SOURCE_VOLUME_EN, IDB_SOURCE_VOLUME_ZH, {}},
+        {"about", IDB_ABOUT, IDB_ABOUT, {}},
+        {"transfer", IDB_TRANSFER, IDB_TRANSFER, {{at(DialogSlot::TransferProgress), IDB_PROGRESS_EMPTY}}},
+    };
+    for (int slot = 1; slot <= 6; ++slot) {
+        all[3].faces.push_back({DialogLayout::SlotButton(slot),
+                                slot == 2 ? FaceId(IDB_SLOT_BUTTON, kFaceHover) : IDB_SLOT_BUTTON});
+        all[4].faces.push_back({DialogLayout::SlotButton(slot), IDB_SLOT_BUTTON});
+    }
+    for (int byte : {0, 2, 4}) {
+        all[5].faces.push_back({DialogLayout::VolumeFader(byte), IDB_VOLUME_FADER});
+    }
+    return all;
+}
+
+// Words the controls would draw over the dialog pictures.
+void DialogWords(QPainter& p, const std::string& name, int language) {
+    if (name == "upgrade") {
+        Caption(p, DialogLayout::Rect(DialogSlot::UpgradePath).adjusted(6, 0, 0, 0),
+                "/home/tuner/DataFile/unit.mva", 12, false);
+        p.setPen(QColor(0, 0, 255));
+        p.setFont(SkinFonts::Font(12, false));
+        p.drawText(DialogLayout::Rect(DialogSlot::UpgradeStatus).adjusted(6, 0, 0, 0), Qt::AlignVCenter,
+                   TextTable::Text(TextId::StatusProgramming, language));
+        const QRect bar = DialogLayout::Rect(DialogSlot::UpgradeProgress);
+        p.drawPixmap(bar.topLeft(), Skin::Pixmap(IDB_PROGRESS_FULL, 0).scaled(bar.size()),
+                     QRect(0, 0, bar.width() * 4 / 10, bar.height()));
+    } else if (name == "transfer") {
+        const QRect bar = DialogLayout::Rect(DialogSlot::TransferProgress);
+        p.drawPixmap(bar.topLeft(), Skin::Pixmap(IDB_PROGRESS_FULL, 0),
+                     QRect(0, 0, bar.width() * 6 / 10, bar.height()));
+    } else if (name == "channel_type") {
+        p.setFont(SkinFonts::Font(20, false));
+        p.setPen(Qt::white);
+        p.drawText(DialogLayout::Rect(DialogSlot::ChannelTypeQuestion), Qt::AlignCenter,
+                   TextTable::Text(TextId::LabelChannelTypeQuestion, language));
+    } else if (name == "slot_load" || name == "slot_save") {
+        for (int slot = 1; slot <= 6; ++slot) {
+            Caption(p, DialogLayout::SlotButton(slot),
+                    slot == 2 ? QString("Club Bass") : TextTable::SlotDefaultLabel(slot, language), 16,
+                    false);
+        }
+    } else if (name == "source_volume") {
+        for (int byte : {0, 2, 4}) {
+            const QRect f = DialogLayout::VolumeFader(byte);
+            const int level = 20 + byte * 15;
+            p.drawPixmap(f.topLeft(), Skin::Pixmap(IDB_VOLUME_FADER_ACTIVE, 0),
+                         QRect(0, 0, f.width() * level / 100, f.height()));
+            p.drawPixmap(f.topLeft() + QPoint(f.width() * level / 100 - 5, 1),
+                         Skin::Pixmap(IDB_VOLUME_THUMB, 0));
+            Caption(p, DialogLayout::VolumeEntry(byte), QString::number(level), 12, false);
+        }
+    } else if (name == "about") {
+        p.setFont(SkinFonts::Font(16, false));
+        p.setPen(Qt::white);
+        p.drawText(DialogLayout::Rect(DialogSlot::AboutDeviceVersion), Qt::AlignVCenter,
+                   TextTable::Text(TextId::LabelDeviceVersion, language));
+        p.drawText(DialogLayout::Rect(DialogSlot::AboutSoftwareVersion), Qt::AlignVCenter,
+                   TextTable::Text(TextId::LabelSoftwareVersion, language) + "DSP-K720T-EQ-V1.05");
+        p.drawText(DialogLayout::Rect(DialogSlot::AboutThirdLine), Qt::AlignVCenter,
+                   TextTable::Text(TextId::LabelAboutThird, language));
+    }
+}
+
+// Every face family in its eight states, one row each, on the window colour.
+QImage FaceSheet(int language) {
+    const int bases[] = {IDB_STRIP_HEADER,  IDB_SPEAKER_TYPE, IDB_CURVE_TOGGLE, IDB_SLOT_BUTTON,
+                         IDB_POSITION,      IDB_STRIP_ON,     IDB_MASTER_ON,    IDB_MINIMISE,
+                         IDB_CLOSE,         IDB_MIXER_CLOSE,  IDB_LINK_L_TO_R,  IDB_STRIP_POL,
+                         IDB_SYSTEM_MENU,   IDB_LAYOUT_RESET, IDB_LINK,         IDB_EQ_RESET,
+                         IDB_UNIT_MS,       IDB_BAND_BYPASS,  IDB_EQ_MODE,      IDB_DIALOG_OK,
+                         IDB_OPTION_PROGRAM};
+    const int cell = 170;
+    int height = 8;
+    for (int base : bases) {
+        height += Skin::Size(base).height() + 8;
+    }
+    QImage image(8 + cell * kFaceStates, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x1f, 0x22, 0x28));
+    QPainter p(&image);
+    int y = 8;
+    for (int base : bases) {
+        for (int s = 0; s < kFaceStates; ++s) {
+            p.drawPixmap(8 + s * cell, y, Skin::Pixmap(FaceId(base, static_cast<FaceState>(s)), language));
+        }
+        y += Skin::Size(base).height() + 8;
+    }
+    return image;
+}
+
 TEST(Screens, WritesEveryPictureAndTheMockups) {
     const QString dir = ScreensDir();
     int written = 0;
@@ -181,6 +320,14 @@ TEST(Screens, WritesEveryPictureAndTheMockups) {
         const QString suffix = language == 1 ? "_zh" : "_en";
         EXPECT_TRUE(MainMockup(language).save(dir + "/mockup_main" + suffix + ".png"));
         EXPECT_TRUE(MixerMockup(language).save(dir + "/mockup_mixer" + suffix + ".png"));
+        EXPECT_TRUE(FaceSheet(language).save(dir + "/sheet_faces" + suffix + ".png"));
+        for (const DialogMockup& m : DialogMockups(language)) {
+            QImage image = Dialog(m, language);
+            QPainter p(&image);
+            DialogWords(p, m.name, language);
+            p.end();
+            EXPECT_TRUE(image.save(dir + "/mockup_" + m.name + suffix + ".png"));
+        }
     }
 }
 
