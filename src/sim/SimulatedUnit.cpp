@@ -157,16 +157,19 @@ bool SimulatedUnit::OnInputReportRequest(HidReportBuffer report) {
     }
     Reply& reply = m_replies.front();
     std::size_t at = 1;
+    std::size_t count = std::min(report.size() - at, reply.bytes.size() - reply.sent);
     if (reply.sent == 0) {
-        const std::size_t noise = std::min(static_cast<std::size_t>(std::max(m_faults.noiseBeforeReply, 0)),
-                                           kHidReportDataSize - kLeastReplyRoom);
+        // Noise ahead of the reply; a split reply starts late enough for the report to end in it.
+        std::size_t noise = std::min(static_cast<std::size_t>(std::max(m_faults.noiseBeforeReply, 0)),
+                                     kHidReportDataSize - kLeastReplyRoom);
+        if (m_faults.splitReplyAt > 0) {
+            count = std::min(count, static_cast<std::size_t>(m_faults.splitReplyAt));
+            noise = kHidReportDataSize - count;
+        }
+        count = std::min(count, kHidReportDataSize - noise);
         for (std::size_t i = 0; i < noise; ++i) {
             report[at++] = Noise();
         }
-    }
-    std::size_t count = std::min(report.size() - at, reply.bytes.size() - reply.sent);
-    if (reply.sent == 0 && m_faults.splitReplyAt > 0) {
-        count = std::min(count, static_cast<std::size_t>(m_faults.splitReplyAt));
     }
     std::copy_n(reply.bytes.begin() + static_cast<std::ptrdiff_t>(reply.sent), count,
                 report.begin() + static_cast<std::ptrdiff_t>(at));

@@ -23,7 +23,7 @@ struct UnitFaults {
     int badChecksumEvery = 0;     // every Nth reply has its check byte off by one
     int sendAgainEvery = 0;       // every Nth write is answered "send again" and not applied
     bool zeroLengthData = false;  // every read is answered with data of length 0
-    int splitReplyAt = 0;         // a reply's first report carries only this many of its bytes
+    int splitReplyAt = 0;         // a reply starts this many bytes before the end of its first report
     int removeAfterPackets = 0;   // the unit leaves, unanswered, on receiving its Nth command
 };
 

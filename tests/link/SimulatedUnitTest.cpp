@@ -231,16 +231,13 @@ TEST_F(SimulatedUnitTest, ADamagedCommandIsAskedForAgain) {
 }
 
 TEST_F(SimulatedUnitTest, FaultsOnRequest) {
-    // Split reply: the first report carries the sync and start bytes only.
+    // Split reply: the first report ends with the sync and start bytes, the rest follows.
     unit.SetFaults({.splitReplyAt = 4});
     Send(BuildSystemRead(kSysMaster, 0));
-    Bytes first = Collect(1);
-    EXPECT_EQ(Bytes(first.begin(), first.begin() + 5), (Bytes{0xA2, 0xA2, 0xA2, 0xA3, 0}));
-    Bytes rest = Collect(1);
-    EXPECT_EQ(rest[0], KTVCommand::kReplyData);
-    first.resize(4);
-    first.insert(first.end(), rest.begin(), rest.end());
-    EXPECT_TRUE(Parse(first).checks);
+    Bytes stream = Collect(2);
+    EXPECT_EQ(Bytes(stream.begin() + kHidReportDataSize - 4, stream.begin() + kHidReportDataSize + 1),
+              (Bytes{0xA2, 0xA2, 0xA2, 0xA3, KTVCommand::kReplyData}));
+    EXPECT_TRUE(Parse(stream).checks);
 
     // Noise ahead of the reply, with nothing in it that could start a frame.
     unit.SetFaults({.noiseBeforeReply = 40});
