@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "dsp/Geometry.h"
+#include "graph/FilterDragState.h"
+#include "model/DataDefine.h"
+
+class CFilter;
+class CKTV_Data;
+class CKTV_OutData;
+class CKTVEQ;
+class MessageSink;
+
+// The frequency-response graph of the main view: the current output channel's curve in its colour,
+// the curves of the channels chosen for comparison in gray, a handle per band and crossover that
+// the user drags, the bandwidth handles of the peaking band under the pointer and a caption with one
+// filter's values. Every drag edits the filter through its setters at once; the notify window hears
+// of it by WM_GRAPH_CHANGED (wParam the filter index: 31 high-pass, 32 low-pass, else band; lParam
+// the selection id), posted at most once per kGraphTimerMs however fast the pointer moves.
+//
+// A view binds it in this order: place it (the plot geometry follows the size it has then),
+// SetNotifyWindow, Attach (once), then SelectOutput for each channel selection.
+class CFStatic : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kGridLines = 27;  // 20, 30 .. 100, 200 .. 1000, 2000 .. 10000 Hz
+    using GridX = std::array<int, kGridLines>;
+
+    explicit CFStatic(QWidget* parent = nullptr);
+    ~CFStatic() override;
+
+    // Where WM_GRAPH_CHANGED goes; none: drags still edit, nothing is reported.
+    void SetNotifyWindow(MessageSink* sink) { notify_ = sink; }
+    // Binds the program record: fixes the plot geometry from the current size, gives every record
+    // the plot rectangle and starts the notification timer.
+    void Attach(CKTV_Data& program);
+    // Shows output channel 0..7.
+    void SelectOutput(int index);
+    void SetViewMode(int mode);
+    // Draws again; index >= 0 shows that filter's caption whatever the pointer does, -1 the caption
+    // of the filter under the pointer.
+    void Redraw(int index);
+    // Channels whose curves are drawn in gray beside the current one (all off at start).
+    void SetCurveVisible(int channel, bool visible);
+    bool IsCurveVisible(int channel) const;
+
+    int ViewMode() const { return viewMode_; }
+    int Channel() const { return channel_; }
+    int SelectionId() const { return selectionId_; }
+    int SelectedIndex() const { return selectedIndex_; }
+    int IndexUnderPointer() const { return indexUnderPointer_; }
+    // Index of the filter under the pointer or being dragged, -1 for none.
+    int HotIndex() const { return hotIndex_; }
+    CFilter* HotFilter() const;
+    bool IsHot() const { return hot_; }
+    bool IsPending() const { return pending_; }
+    const dsp::Rect& PlotRect() const { return plot_; }
+    const GridX& GridXs() const { return gridX_; }
+    // Drag state of filter i of the current channel's EQ set.
+    const FilterDragState& DragState(int i) const;
+    // True when filter i of the current channel has a handle on the plot.
+    bool IsShown(int i) const;
+
+    // The notification timer's work, also for tests that drive time themselves.
+    void OnNotifyTimer();
+    QTimer& NotifyTimer() { return timer_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    CKTVEQ* CurrentEQ() const;
+    void PointerMove(dsp::Point p);
+    void ButtonDown(dsp::Point p);
+    void ButtonUp();
+    void Scan(dsp::Point p);
+    void DragStep(bool changed);
+    int LimitFor(const CFilter& f) const;
+    void UpdateCursor();
+
+    void BuildBases();
+    void PaintBackground(QPainter& p) const;
+    void PaintOutputPlot(QPainter& p) const;
+    void PaintBlankPlot(QPainter& p) const;
+    void PaintCurves(QPainter& p) const;
+    void PaintHandles(QPainter& p) const;
+    void PaintWidthHandles(QPainter& p) const;
+    void PaintCaption(QPainter& p) const;
+
+    MessageSink* notify_ = nullptr;
+    CKTV_Data* program_ = nullptr;
+    CKTV_OutData* current_ = nullptr;
+    int channel_ = -1;
+    int hotIndex_ = -1;
+    int selectedIndex_ = -1;
+    int viewMode_ = 0;
+    int selectionId_ = 0;
+    int indexUnderPointer_ = 0;
+    dsp::Rect client_;
+    dsp::Rect plot_;
+    GridX gridX_{};
+    bool hot_ = false;
+    bool pending_ = false;
+    std::array<bool, kOutputChannels> curveVisible_{};
+    std::vector<FilterDragState> drag_;
+    QTimer timer_;
+    // Background and empty plot of each view mode, drawn once for the fixed geometry.
+    QPixmap outputBase_;
+    QPixmap blankBase_;
+};
