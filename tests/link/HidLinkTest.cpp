@@ -80,8 +80,10 @@ void ExpectReadBackArrived(SimulatedUnit& unit) {
 // sink that stamps each message with the virtual clock's time.
 class LinkRig {
 public:
-    explicit LinkRig(HidBus& bus)
-        : link(
+    // The clock must outlive every unit that times its restart on it.
+    LinkRig(HidBus& bus, VirtualClock& clock_)
+        : clock(clock_),
+          link(
               bus, clock, command, sink, [this] { return nextChange ? nextChange() : SendData{}; },
               [this] {
                   if (queueBlocks) {
@@ -119,7 +121,7 @@ public:
     std::function<SendData()> nextChange = [this] { return data.NextChange(); };
     std::function<void()> queueBlocks;
 
-    VirtualClock clock{kClockSpeedUp};
+    VirtualClock& clock;
     TestSink sink{&clock};
     KTVCommand command{&sink};
     CKTV_Data data;
@@ -128,9 +130,10 @@ public:
 
 class HidLinkTest : public ::testing::Test {
 protected:
+    VirtualClock clock{kClockSpeedUp};
     Notifications notifications;  // outlives the bus's watcher
     SimulatedBus bus;
-    LinkRig rig{bus};
+    LinkRig rig{bus, clock};
     std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit>(&rig.clock);
     std::string path = bus.Plug(unit);
     HidLink& link = rig.link;
@@ -372,8 +375,9 @@ TEST_F(HidLinkTest, TheUnitIsReopenedAfterItsRestart) {
 TEST(HidLinkOverSocket, ReadBackAndAnEdit) {
     TempDir dir;
     const std::string path = dir.File("unit");
+    VirtualClock clock{kClockSpeedUp};
     VirtualHidBus bus(path);
-    LinkRig rig(bus);
+    LinkRig rig(bus, clock);
     auto unit = std::make_shared<SimulatedUnit>(&rig.clock);
     VirtualHidServer server(unit);
     ASSERT_TRUE(server.Listen(path));
