@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ImageFixture.h"
@@ -285,6 +287,42 @@ TEST_F(ApplyImageTest, WriteAllThenApplyImageKeepsTheRecords) {
     EXPECT_EQ(copy.GetOutput(2).GetBand(12).GetGainCode(), 150);
     EXPECT_EQ(copy.GetOutput(2).GetHighPass().GetFrequency(), 120);
     EXPECT_EQ(copy.GetMusic(0).GetGain(), 70);
+}
+
+}  // namespace
+
+namespace {
+
+// The user interface edits while the worker scans and the unit's replies arrive: every edit still
+// reaches the image, the last value wins, and nothing tears (run under ThreadSanitizer too).
+TEST_F(TrackerTest, EditsDuringScansAreNeverLost) {
+    g_nOnline = 1;
+    std::atomic<bool> editing{true};
+    std::thread worker([this, &editing] {
+        const std::vector<std::uint8_t> poll =
+            Reply(0, kBlockSystem, kSysStatusPoll, 0, {60, 1, 0, 0, 0, 0, 0, 0});
+        while (editing.load()) {
+            const SendData packet = data->NextChange();
+            EXPECT_FALSE(packet.Empty());
+            TheDeviceImage().DeviceImage(poll);
+        }
+    });
+    for (int i = 1; i <= 2000; ++i) {
+        data->GetOutput(i % 8).SetGain(static_cast<std::int16_t>(i % 61));
+        data->GetOutput(3).GetBand(i % 31).SetGainCode(i % 401);
+        data->GetOutput(5).GetHighPass().SetFrequency(20 + i % 2000, true);
+        data->SetMasterVolumePending();
+    }
+    editing = false;
+    worker.join();
+    Drain();
+    const auto live = TheDeviceImage().Live();
+    for (int c = 0; c < 8; ++c) {
+        const int last = 2000 - ((2000 - c) % 8);  // the last i with i % 8 == c
+        EXPECT_EQ(GetWord(live, OutputBlockOffset(c) + OutBlock::kGain), last % 61) << c;
+    }
+    EXPECT_EQ(GetWord(live, OutputBlockOffset(5) + OutBlock::kCrossover), 20 + 2000 % 2000);
+    EXPECT_EQ(GetWord(live, OutputBlockOffset(3) + 8 * (2000 % 31) + 2), 2000 % 401 + 400);
 }
 
 }  // namespace
