@@ -64,5 +64,9 @@ int RunDsptool(int argc, const char* const* argv, std::ostream& out, std::ostrea
     if (chosen == nullptr) {
         return io.Fail(kExitUsage, "no command given (see --help)");
     }
-    return chosen->Run(io);
+    // The model's notices (a name too long for its field) become notes on stderr.
+    SetNoticeHandler([&io](const std::string& text) { io.Note("dsptool: note: " + text); });
+    const int status = chosen->Run(io);
+    SetNoticeHandler(nullptr);
+    return status;
 }
