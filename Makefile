@@ -24,7 +24,7 @@ test: build
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDSP_CORE_ONLY=ON > /dev/null
-	@cmake --build build-bench -j $(JOBS)
+	@cmake --build build-bench -j $(JOBS) --target benchmarks
 	@scripts/run-benchmarks build-bench
 
 fuzz: deps
