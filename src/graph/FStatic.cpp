@@ -389,8 +389,10 @@ void CFStatic::PaintOutputPlot(QPainter& p) const {
     const QRect plot = ToQRect(plot_);
     p.fillRect(plot, Qt::black);
     p.setClipRect(plot);
-    const QPixmap logo = Skin::Pixmap(IDB_GRAPH_LOGO, g_nLanguage.load());
-    p.drawPixmap(kGraphLogoX, kGraphLogoY, logo);
+    // Faint enough that its artwork is never taken for a curve.
+    p.setOpacity(kGraphLogoOpacity);
+    p.drawPixmap(kGraphLogoX, kGraphLogoY, Skin::Pixmap(IDB_GRAPH_LOGO, g_nLanguage.load()));
+    p.setOpacity(1.0);
     p.setClipping(false);
     p.setPen(DottedPen(kGraphGrid));
     p.drawRect(plot.adjusted(0, 0, -1, -1));
@@ -530,10 +532,18 @@ void CFStatic::PaintCaption(QPainter& p) const {
         return;
     }
     p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(SharedStyle::Arial(kGraphLabelPixels));
+    const QString text = QString::fromStdString(f->GetCaption());
+    const QRect box = ToQRect(f->GetBoxes().caption);
+    // A dark plate under the text keeps it readable where it crosses handles and curves.
+    const QRect textRect = p.fontMetrics().boundingRect(box, Qt::AlignCenter, text);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, kGraphCaptionPlateAlpha));
+    p.drawRoundedRect(QRectF(textRect).adjusted(-kGraphCaptionPad, -1, kGraphCaptionPad, 1), kGraphCaptionPad,
+                      kGraphCaptionPad);
     p.setPen(Qt::white);
-    p.drawText(ToQRect(f->GetBoxes().caption), Qt::AlignCenter | Qt::TextDontClip,
-               QString::fromStdString(f->GetCaption()));
+    p.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
     p.restore();
 }

@@ -373,11 +373,10 @@ void Faders(std::vector<Shot>& shots, int lang) {
 void Statics(std::vector<Shot>& shots, int lang) {
     shots.push_back({"FontStatic-normal", Snap([&](QWidget* stage) {
                          auto* s = new FontStatic(2590, stage);
-                         s->resize(360, 24);
                          s->SetFontSize(16);
                          s->SetTextColour(Qt::white);
-                         s->SetText(TextTable::Text(TextId::LabelDeviceVersion, lang) +
-                                    "ZT350-DSP-PC-V1.0.5");
+                         s->SetText(TextTable::Text(TextId::LabelDeviceVersion, lang));
+                         s->resize(s->sizeHint());
                          return s;
                      })});
     shots.push_back({"FontStatic-boxed", Snap([&](QWidget* stage) {
@@ -635,18 +634,37 @@ QStringList Gallery::Write(const QString& folder, QString* error) {
             }
             return written;
         }
+        // One sheet per family of controls, for a person to take in at a glance.
         std::vector<Shot> shots;
-        XPButtons(shots, lang);
-        BitButtons(shots, lang);
-        PngButtons(shots, lang);
-        SkinButtons(shots, lang);
-        Selectors(shots, lang);
-        Fields(shots, lang);
-        Faders(shots, lang);
-        Statics(shots, lang);
-        Meters(shots, lang);
-        Graphs(shots);
-        shots.push_back({"overview", Overview(shots)});
+        const std::pair<const char*, std::function<void(std::vector<Shot>&)>> families[] = {
+            {"sheet-buttons",
+             [lang](std::vector<Shot>& out) {
+                 XPButtons(out, lang);
+                 BitButtons(out, lang);
+                 PngButtons(out, lang);
+                 SkinButtons(out, lang);
+             }},
+            {"sheet-entries",
+             [lang](std::vector<Shot>& out) {
+                 Selectors(out, lang);
+                 Fields(out, lang);
+                 Faders(out, lang);
+             }},
+            {"sheet-statics",
+             [lang](std::vector<Shot>& out) {
+                 Statics(out, lang);
+                 Meters(out, lang);
+             }},
+            {"sheet-graph", [](std::vector<Shot>& out) { Graphs(out); }},
+        };
+        std::vector<Shot> sheets;
+        for (const auto& [sheetName, build] : families) {
+            std::vector<Shot> family;
+            build(family);
+            sheets.push_back({sheetName, Overview(family)});
+            shots.insert(shots.end(), family.begin(), family.end());
+        }
+        shots.insert(shots.end(), sheets.begin(), sheets.end());
         for (const Shot& s : shots) {
             const QString file = QDir(dir).filePath(s.name + ".png");
             if (s.image.isNull() || !s.image.save(file)) {

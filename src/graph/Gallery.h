@@ -5,7 +5,7 @@
 
 // Pictures of every skinned control in each of its states and of the response graph showing a
 // sample tuning, in English and in Chinese, so that a person can judge the look without a unit:
-// <folder>/en/*.png, <folder>/zh/*.png, and one overview sheet per language. Needs a
+// <folder>/en/*.png, <folder>/zh/*.png, with a sheet per family of controls (sheet-*.png). Needs a
 // QApplication; shows no window on screen. The language flag, the online flag and the link group
 // table are as before when it returns.
 class Gallery {

@@ -31,6 +31,11 @@ inline constexpr int kGraphPlotMarginBottom = 20;
 // Watermark under the curves, in control coordinates.
 inline constexpr int kGraphLogoX = 280;
 inline constexpr int kGraphLogoY = 60;
+inline constexpr double kGraphLogoOpacity = 0.5;
+
+// The caption sits on a dark rounded plate.
+inline constexpr int kGraphCaptionPlateAlpha = 200;
+inline constexpr int kGraphCaptionPad = 4;
 
 // Colours.
 inline constexpr QRgb kGraphScaleText = qRgb(100, 100, 100);
