@@ -325,6 +325,9 @@ void HidLink::ReadUpgrade(Clock::Duration cycleStart) {
                 // The unit restarts into its updater and comes back under the same identity.
                 m_clock.Sleep(kReopenDelay);
                 if (!ReopenHidDevice()) {
+                    // Without a device the upgrade cycles have nothing to do until the view ends
+                    // the link.
+                    m_events.Reset(LinkEvent::UpgradeCycleEvent);
                     m_sink.Post(WM_LINK_FAILED, 0, 0);
                 }
             }

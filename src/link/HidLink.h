@@ -59,14 +59,16 @@ public:
     // connected.
     void StartLink();
     // Ends the worker, waiting for the cycle in progress (at most its reply time-out), and marks
-    // the device closed and the link disconnected. Every disconnect goes through here.
+    // the device closed and the link disconnected. Every disconnect goes through here. Never call
+    // it, nor ShutdownLink, while holding LinkLock: the worker may be waiting for it.
     void StopLink();
     // Ends the worker when the program closes; the flags stay as they are.
     void ShutdownLink();
     bool WorkerAlive() const { return m_alive.load() != 0; }
 
     // Held by the worker for a whole normal cycle, and by the user-interface thread while it
-    // pushes a command sequence, so that a sequence never interleaves with a cycle.
+    // pushes a command sequence, so that a sequence never interleaves with a cycle. Take it before
+    // the model mutex, never while holding it (the worker asks the model for changes under it).
     std::recursive_mutex& LinkLock() { return m_linkLock; }
 
     LinkFlags& Flags() { return m_command.Flags(); }
