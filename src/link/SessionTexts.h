@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "model/DataDefine.h"
+
+// Every text the connection session, the slot and file transfers and the firmware update show,
+// in both interface languages. The front end receives a SessionText and shows
+// SessionTextOf(id).Current() at the moment it shows it; an empty text is not shown at all.
+enum class SessionText : int {
+    kUnableToConnect,  // English interface only
+    kFirmwareOld,
+    kNameAllSpaces,
+    kDeleteSlotQuestion,
+    kFileError,
+    kReadAllFileError,
+    kSaveProgramFileError,
+    kSaveAllFileError,
+    kHexFileError,
+    kControllerWarning,
+    kUpgradeFileType,
+    kDontCloseUpdate,
+    kUpdateDone,
+    kFactoryResetQuestion,
+    kDeviceNotConnected,
+    kSearchingDevice,  // status line of the update dialog
+    kCount
+};
+
+inline constexpr std::array<BiText, static_cast<std::size_t>(SessionText::kCount)> kSessionTexts = {{
+    {"unable to connect", ""},
+    {"Please Update the Firmware!", "数据回传错误!"},
+    {"The name can not be all spaces!", "组名不能全为空格!"},
+    {"Are you delete this Source Data?", "是否删除本组音效数据?"},
+    {"error for file!", "文件错误!"},
+    {"Read all MusicFile Error", "读所有音乐文件错误!"},
+    {"Save MusicFile Error!", "保存音乐文件错误!"},
+    {"save File Error!", "保存文件错误!"},
+    {"Hex File error!", "固件文件错误!"},
+    {"          手控器升级之前请断开蓝牙、退出U盘，\n    并且升级过程中请勿触碰任何设备防止断电！！！",
+     "          手控器升级之前请断开蓝牙、退出U盘，\n    并且升级过程中请勿触碰任何设备防止断电！！！"},
+    {"升级文件类型错误！", "升级文件类型错误！"},
+    {"Don't close up the update!", "更新中 请勿关闭!"},
+    {"Update successfully!", "固件更新完成!"},
+    {"After restoring the factory settings, all your data will be lost. This process is not "
+     "recoverable!  Choose 'YES' to clear the data, and choose 'NO' to do nothing.",
+     "恢复出厂设置后，您的数据会全部丢失，这个过程是不可恢复的！ 选择'是'则清除数据，选择'否'则不进行操作"},
+    {"The device is not connected", "设备未连接"},
+    {"Search for upgraded devices", "搜索待升级设备"},
+}};
+
+inline BiText SessionTextOf(SessionText id) {
+    const auto index = static_cast<std::size_t>(id);
+    return index < kSessionTexts.size() ? kSessionTexts[index] : BiText{};
+}
+
+// The label of a sound-effect slot (1..6) whose stored name is blank.
+inline std::string DefaultSlotLabel(int slot, int language) {
+    return (language == kLangChinese ? std::string("音效") : std::string("Source")) + std::to_string(slot);
+}
