@@ -3,7 +3,9 @@
 #include <QString>
 
 // The set of unit interface paths claimed by running copies of the program, shared by all copies
-// of one user. Each update holds a lock file, so two copies cannot claim one unit at once.
+// of one user, dsptool included: it forwards to the link layer's SharedClaimStore, which keeps the
+// claims in this program's settings file under that file's lock, so there is one store and one
+// format for every front end.
 class DeviceClaimStore {
 public:
     bool IsPathFree(const QString& path) const;
