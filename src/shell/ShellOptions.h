@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The tuning program's command line. Besides the options below, "RegServer" and "UnregServer"
+// after "-" or "/", in any letter case, end the program at once: it registers nothing.
+struct ShellOptions {
+    enum class Language { System, English, Chinese };
+
+    bool simulate = false;                 // --simulate: the built-in simulated unit
+    QString virtualHid;                    // --virtual-hid PATH: a unit served on a socket
+    Language language = Language::System;  // --lang en|zh
+    QString demoPicture;                   // --demo FILE.png: a short scripted session, then a screenshot
+    QString galleryFolder;                 // --gallery DIR: pictures of every control, no window
+    bool help = false;
+    QString error;  // a bad command line, said in one line
+
+    static ShellOptions Parse(const QStringList& arguments);
+    static bool HasRegistrationSwitch(int argc, const char* const* argv);
+    static QString Usage();
+};

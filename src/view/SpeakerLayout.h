@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+
+#include "view/SpeakerTable.h"
+
+class CZT350View;
+class NumEdit;
+class NumSpin;
+class XPButton;
+
+// The car picture of the left column: a button per speaker position with a delay entry beside it,
+// shown for the speaker types the channels have, and the three delay unit buttons under it.
+class SpeakerLayout {
+public:
+    static constexpr int kPositions = SpeakerTable::kPositions;
+    static constexpr int kUnits = 3;
+
+    explicit SpeakerLayout(CZT350View& view);
+
+    void Reskin(int language);
+
+    // Every delay entry re-displays its value in the unit (0 ms, 1 cm, 2 inch); the unit's button
+    // shows pressed, the other two released. The stored delays do not change.
+    void SetDelayUnit(int unit);
+    int DelayUnit() const { return unit_; }
+
+    // Hides every position, then shows the position and delay entry of each type channels 0..6 have.
+    void ShowSpeakerPositions();
+    // Each shown position's delay entry from the delay of the channel that owns the position.
+    void RefreshDelays();
+    // Highlights the position of a speaker-type code (none for "Empty").
+    void Highlight(int code);
+
+    void OnPositionClicked(int position);
+    void OnDelayEntry(int position);
+
+    // Position of a delay entry or its spinner id; -1 for another id.
+    static int PositionOfDelayControl(int id);
+
+    XPButton* PositionButton(int k) const { return buttons_[static_cast<std::size_t>(k)]; }
+    NumEdit* DelayEntry(int k) const { return entries_[static_cast<std::size_t>(k)]; }
+    NumSpin* DelaySpin(int k) const { return spins_[static_cast<std::size_t>(k)]; }
+    XPButton* UnitButton(int unit) const { return units_[static_cast<std::size_t>(unit)]; }
+
+private:
+    CZT350View& view_;
+    std::array<XPButton*, kPositions> buttons_{};
+    std::array<NumEdit*, kPositions> entries_{};
+    std::array<NumSpin*, kPositions> spins_{};
+    std::array<XPButton*, kUnits> units_{};
+    int unit_ = 0;
+};
