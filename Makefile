@@ -22,8 +22,9 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The benchmarks include the response graph's, so this build has the Qt layers.
 bench: deps
-	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDSP_CORE_ONLY=ON > /dev/null
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDSP_CORE_ONLY=OFF > /dev/null
 	@cmake --build build-bench -j $(JOBS) --target benchmarks
 	@scripts/run-benchmarks build-bench
 

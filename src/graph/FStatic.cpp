@@ -7,6 +7,7 @@
 
 #include "controls/ControlId.h"
 #include "dsp/PixelMap.h"
+#include "graph/CurveOutline.h"
 #include "graph/FilterDrag.h"
 #include "graph/GraphIds.h"
 #include "model/KTV_Data.h"
@@ -63,19 +64,6 @@ QPen DottedPen(QRgb colour) {
 
 QColor ArgbColour(Argb argb) {
     return QColor::fromRgba(static_cast<QRgb>(argb));
-}
-
-void DrawCurve(QPainter& p, const dsp::CurvePointsF& points, const QColor& colour) {
-    std::array<QPointF, kGridPoints> line;
-    for (std::size_t i = 0; i < kGridPoints; ++i) {
-        line[i] = QPointF(points[i].x, points[i].y);
-    }
-    QPen pen(colour);
-    pen.setWidth(kGraphCurvePen);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
-    p.drawPolyline(line.data(), static_cast<int>(line.size()));
 }
 
 }  // namespace
@@ -337,6 +325,7 @@ void CFStatic::UpdateCursor() {
 // ---- Painting -----------------------------------------------------------------------------------
 
 void CFStatic::BuildBases() {
+    layerBuilt_ = false;
     const QSize size(client_.Width(), client_.Height());
     if (size.isEmpty()) {
         return;
@@ -435,42 +424,65 @@ void CFStatic::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), Qt::black);
         return;
     }
-    p.drawPixmap(0, 0, viewMode_ == kGraphViewOutput ? outputBase_ : blankBase_);
-    PaintCurves(p);
+    p.drawPixmap(0, 0, Layer());
     if (viewMode_ != kGraphViewOutput || current_ == nullptr) {
         return;
     }
+    PaintCurrentCurve(p);
     PaintHandles(p);
     PaintWidthHandles(p);
     PaintCaption(p);
 }
 
-void CFStatic::PaintCurves(QPainter& p) const {
-    p.save();
+bool CFStatic::IsOverlaid(int channel) const {
+    // The current channel's own curve covers its gray twin exactly.
+    return curveVisible_[channel] && !(viewMode_ == kGraphViewOutput && channel == channel_);
+}
+
+const QPixmap& CFStatic::Layer() const {
+    // The background, the grid and the gray curves change far less often than the current curve:
+    // they are drawn together once and copied until one of them changes.
+    LayerKey key;
+    key.viewMode = viewMode_;
+    for (int c = 0; c < kOutputChannels; ++c) {
+        if (IsOverlaid(c)) {
+            CKTV_OutData& out = program_->GetOutput(c);
+            out.UpdateCurve();
+            outlines_[c].For(out.GetCurveF());
+            key.shown[c] = true;
+            key.versions[c] = outlines_[c].Version();
+        }
+    }
+    if (layerBuilt_ && key == layerKey_) {
+        return layer_;
+    }
+    layer_ = viewMode_ == kGraphViewOutput ? outputBase_ : blankBase_;
+    layer_.detach();
+    QPainter p(&layer_);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setClipRect(ToQRect(plot_));
     for (int c = 0; c < kOutputChannels; ++c) {
-        if (curveVisible_[c]) {
-            CKTV_OutData& out = program_->GetOutput(c);
-            out.UpdateCurve();
-            DrawCurve(p, out.GetCurveF(), QColor(kGraphOverlayCurve));
+        if (key.shown[c]) {
+            p.fillPath(outlines_[c].For(program_->GetOutput(c).GetCurveF()), QColor(kGraphOverlayCurve));
         }
     }
-    if (viewMode_ == kGraphViewOutput && current_ != nullptr) {
-        current_->UpdateCurve();
-        DrawCurve(p, current_->GetCurveF(), ArgbColour(current_->GetArgb()));
-    }
+    p.end();
+    layerKey_ = key;
+    layerBuilt_ = true;
+    return layer_;
+}
+
+void CFStatic::PaintCurrentCurve(QPainter& p) const {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setClipRect(ToQRect(plot_));
+    current_->UpdateCurve();
+    p.fillPath(outlines_[channel_].For(current_->GetCurveF()), ArgbColour(current_->GetArgb()));
     p.restore();
 }
 
 void CFStatic::PaintHandles(QPainter& p) const {
     const CKTVEQ& eq = *CurrentEQ();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setFont(SharedStyle::Arial(kGraphLabelPixels));
-    const QPen outline = DottedPen(kGraphHandleOutline);
-    const QColor fill(kGraphHandle);
     // From the last to the first, so that lower indices lie on top.
     for (int i = eq.GetCount() - 1; i >= 0; --i) {
         if (!IsShown(i)) {
@@ -478,13 +490,6 @@ void CFStatic::PaintHandles(QPainter& p) const {
         }
         const CFilter& f = eq.GetFilter(i);
         const QRect box = ToQRect(f.GetBoxes().handle);
-        const QRectF disc =
-            QRectF(box.adjusted(-kGraphHandleGrow, -kGraphHandleGrow, kGraphHandleGrow, kGraphHandleGrow))
-                .adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(outline);
-        p.setBrush(fill);
-        p.drawEllipse(disc);
-
         const int kind = f.GetKind();
         const QString text = kind == kKindHighPass  ? QStringLiteral("Hi")
                              : kind == kKindLowPass ? QStringLiteral("Lo")
@@ -498,10 +503,32 @@ void CFStatic::PaintHandles(QPainter& p) const {
         } else if (hz < kMaxFrequency) {
             align = Qt::AlignHCenter;
         }
-        p.setPen(Qt::white);
-        p.drawText(box, static_cast<int>(align | Qt::AlignVCenter) | Qt::TextDontClip, text);
+        p.drawPixmap(box.topLeft() - QPoint(kGraphHandleGrow, kGraphHandleGrow), HandleSprite(text, align));
     }
-    p.restore();
+}
+
+const QPixmap& CFStatic::HandleSprite(const QString& label, Qt::Alignment align) const {
+    // Every handle looks alike but for its label: each look is drawn once and then copied.
+    const QString key = label + QLatin1Char('|') + QString::number(static_cast<int>(align));
+    auto it = handleSprites_.find(key);
+    if (it != handleSprites_.end()) {
+        return it.value();
+    }
+    const int side = dsp::kBandHandleSize + 2 * kGraphHandleGrow;
+    QPixmap sprite(side, side);
+    sprite.fill(Qt::transparent);
+    QPainter p(&sprite);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setPen(DottedPen(kGraphHandleOutline));
+    p.setBrush(QColor(kGraphHandle));
+    p.drawEllipse(QRectF(0.5, 0.5, side - 1, side - 1));
+    p.setFont(SharedStyle::Arial(kGraphLabelPixels));
+    p.setPen(Qt::white);
+    p.drawText(QRect(kGraphHandleGrow, kGraphHandleGrow, dsp::kBandHandleSize, dsp::kBandHandleSize),
+               static_cast<int>(align | Qt::AlignVCenter) | Qt::TextDontClip, label);
+    p.end();
+    return handleSprites_.insert(key, sprite).value();
 }
 
 void CFStatic::PaintWidthHandles(QPainter& p) const {

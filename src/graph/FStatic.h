@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "dsp/Geometry.h"
+#include "graph/CurveOutline.h"
 #include "graph/FilterDragState.h"
 #include "model/DataDefine.h"
 
@@ -91,8 +93,11 @@ private:
     void PaintBackground(QPainter& p) const;
     void PaintOutputPlot(QPainter& p) const;
     void PaintBlankPlot(QPainter& p) const;
-    void PaintCurves(QPainter& p) const;
+    bool IsOverlaid(int channel) const;
+    const QPixmap& Layer() const;
+    void PaintCurrentCurve(QPainter& p) const;
     void PaintHandles(QPainter& p) const;
+    const QPixmap& HandleSprite(const QString& label, Qt::Alignment align) const;
     void PaintWidthHandles(QPainter& p) const;
     void PaintCaption(QPainter& p) const;
 
@@ -116,4 +121,18 @@ private:
     // Background and empty plot of each view mode, drawn once for the fixed geometry.
     QPixmap outputBase_;
     QPixmap blankBase_;
+    // A handle's disc with its label, by label and alignment.
+    mutable QHash<QString, QPixmap> handleSprites_;
+    // Each channel's curve line, stroked when its points change.
+    mutable std::array<CurveOutline, kOutputChannels> outlines_;
+    // Background with the gray curves, and what it was drawn from.
+    struct LayerKey {
+        int viewMode = -1;
+        std::array<bool, kOutputChannels> shown{};
+        std::array<std::uint64_t, kOutputChannels> versions{};
+        bool operator==(const LayerKey&) const = default;
+    };
+    mutable QPixmap layer_;
+    mutable LayerKey layerKey_;
+    mutable bool layerBuilt_ = false;
 };

@@ -30,8 +30,8 @@ TEST(Gallery, WritesEveryControlAndTheGraphInBothLanguages) {
               "xSkinButton-close-hover", "ComBoxBtn-open", "NumEdit-frequency-focus",
               "BitmapSlider-eq-band-dragging", "FontStatic-normal", "CTransparentStatic-normal",
               "SxGroupBox-normal", "SLamp-mid-with-peak", "GradientProgressCtrl-part", "MyProgressCtrl-part",
-              "CFStatic-blank", "CFStatic-band-hot", "sheet-buttons", "sheet-entries",
-                                 "sheet-statics", "sheet-graph"}) {
+              "CFStatic-blank", "CFStatic-band-hot", "sheet-buttons", "sheet-entries", "sheet-statics",
+              "sheet-graph"}) {
             const QString file = QDir(folder).filePath(QString("%1/%2.png").arg(lang, name));
             EXPECT_TRUE(files.contains(file)) << file.toStdString();
             EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
