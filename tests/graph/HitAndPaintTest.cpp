@@ -143,6 +143,28 @@ TEST_F(GraphHit, CurvesArePaintedInTheirColours) {
     EXPECT_TRUE(Near(shot.pixel(h), QColor(186, 3, 0), 16));
 }
 
+TEST_F(GraphHit, GrayCurveFollowsEditsAfterItWasDrawn) {
+    graph_->SetCurveVisible(2, true);
+    graph_->Redraw(-1);
+    QImage before = graph_->grab().toImage();
+    const int i = ClearPoint(Out(2), Out(0), 0);
+    EXPECT_EQ(i, -1) << "a flat overlay lies on the 0 dB line";
+
+    Filter(2, 20).SetGainCode(60);  // -14 dB at 2 kHz, drawn already once without it
+    graph_->Redraw(-1);
+    const QImage after = graph_->grab().toImage();
+    const int j = ClearPoint(Out(2), Out(0), 0);
+    ASSERT_GE(j, 0);
+    const dsp::PointF q = Out(2).GetCurveF()[j];
+    const QPoint at(static_cast<int>(q.x), static_cast<int>(q.y));
+    EXPECT_TRUE(Near(after.pixel(at), QColor(83, 83, 83), 24));
+    EXPECT_FALSE(Near(before.pixel(at), QColor(83, 83, 83), 24));
+
+    graph_->SetCurveVisible(2, false);
+    graph_->Redraw(-1);
+    EXPECT_FALSE(Near(graph_->grab().toImage().pixel(at), QColor(83, 83, 83), 24)) << "hidden again";
+}
+
 TEST_F(GraphHit, ChannelCurveIsClippedToThePlot) {
     for (int b = 12; b <= 20; ++b) {
         Filter(0, b).SetGainCode(400);  // far beyond +20 dB together
