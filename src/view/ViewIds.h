@@ -139,3 +139,27 @@ inline constexpr int kBusyDisablesFrame = 1;  // ShowBusy mode: the main window 
 
 // Background colour of the transfer window.
 inline constexpr int kTransferBackgroundRgb[3] = {229, 229, 229};
+
+// ---- Sound-effect load and save dialogs ---------------------------------------------------------
+inline constexpr int kIdSlotLoadFile = 2409;        // load dialog: open a tuning file
+inline constexpr int kIdSlotSaveFile = 2410;        // save dialog: write a tuning file
+inline constexpr int kIdSlotOptionProgram = 2409;   // save dialog: file kind "one program"
+inline constexpr int kIdSlotOptionAllSlots = 2411;  // save dialog: file kind "all slots"
+// The slot menu a right-click opens.
+inline constexpr int kCmdSlotMenuLoad = 3001;
+inline constexpr int kCmdSlotMenuSave = 3002;
+inline constexpr int kCmdSlotMenuDelete = 3003;
+// The view's sound-effect dialog state.
+inline constexpr int kSoundEffectNone = 0;
+inline constexpr int kSoundEffectLoad = 1;
+inline constexpr int kSoundEffectSave = 2;
+
+// ---- Firmware update dialog ---------------------------------------------------------------------
+inline constexpr int kIdUpgradePath = 1882;
+inline constexpr int kIdUpgradeChoose = 1883;
+inline constexpr int kIdUpgradeStart = 1881;
+inline constexpr int kIdUpgradeFactoryReset = 2411;
+inline constexpr int kIdUpgradeClose = 2412;
+inline constexpr int kIdUpgradeProgress = 1418;
+inline constexpr int kIdUpgradeStatus = 1886;
+inline constexpr int kUpgradeStatusRgb[3] = {0, 0, 255};

@@ -34,6 +34,7 @@
 #include "skin/TextTable.h"
 #include "view/ControlValues.h"
 #include "view/CrossoverPanel.h"
+#include "view/DialogCommands.h"
 #include "view/DisplayDlg.h"
 #include "view/FaceSkin.h"
 #include "view/InputSourceNameDlg.h"
@@ -130,12 +131,14 @@ CZT350View::~CZT350View() {
     if (graph_ != nullptr) {
         graph_->SetNotifyWindow(nullptr);
     }
+    dialogCommands_.reset();
     session_.reset();
     TheDeviceImage().SetMessageSink(nullptr);
 }
 
 void CZT350View::AttachBus(HidBus& bus, Clock& clock, ClaimStore& claims) {
     session_ = std::make_unique<ConnectionSession>(bus, clock, doc_, claims, *this, *sink_);
+    dialogCommands_ = std::make_unique<DialogCommands>(*this);
 }
 
 XPButton* CZT350View::AddButton(int id, MainSlot slot, bool checkable) {
@@ -342,6 +345,7 @@ void CZT350View::RefreshAll() {
     ShowSpeakerPositions();
     ShowProgramName();
     SelectChannel(current_);
+    RefreshSlotNames();
 }
 
 void CZT350View::RefreshStrips() {
@@ -819,6 +823,14 @@ void CZT350View::OnViewMessage(unsigned message, std::uintptr_t wParam, std::int
                 static_cast<std::uint8_t>(std::min<int>(system.presetIndex, kPresetIndexMax));
             break;
         }
+        case kMsgCloseMixer:
+        case kMsgCloseDelayDlg:
+        case kMsgCloseEffectDlg:
+            if (const auto it = modeless_.find(message); it != modeless_.end()) {
+                delete it->second.data();
+                modeless_.erase(it);
+            }
+            break;
         case WM_EFFECT_RECORD: {
             ModelLock lock(ModelMutex());
             Program().GetEffect().ApplyImage(
@@ -909,9 +921,74 @@ void CZT350View::SetTransferPosition(int position) {
 }
 
 void CZT350View::ShowProgramName() {
-    ModelLock lock(ModelMutex());
-    const auto name = TheDeviceImage().Live().subspan(kImageNameOffset, kImageNameSize);
-    programName_->SetText(QString::fromStdString(TrimmedTextReadShort(name)));
+    QString name;
+    {
+        ModelLock lock(ModelMutex());
+        const auto field = TheDeviceImage().Live().subspan(kImageNameOffset, kImageNameSize);
+        name = QString::fromStdString(TrimmedTextReadShort(field));
+    }
+    programName_->SetText(name);
+    // The caption names the program after the title, as a document's name follows its program's.
+    if (window() != this) {
+        const QString title = Text(TextId::TitleMainWindow);
+        window()->setWindowTitle(name.isEmpty() ? title : title + QStringLiteral(" - ") + name);
+    }
+}
+
+void CZT350View::RefreshSlotNames() {
+    if (dialogCommands_) {
+        dialogCommands_->RefreshSlotNames();
+    }
+}
+
+void CZT350View::SetSlotLabel(int slot, const std::string& label) {
+    if (dialogCommands_) {
+        dialogCommands_->SetSlotLabel(slot, label);
+    }
+}
+
+void CZT350View::ShowUpgradeStatus(std::string_view text) {
+    if (dialogCommands_) {
+        dialogCommands_->ShowUpgradeStatus(text);
+    }
+}
+
+void CZT350View::SetUpgradeRange(int maximum) {
+    if (dialogCommands_) {
+        dialogCommands_->SetUpgradeRange(maximum);
+    }
+}
+
+void CZT350View::SetUpgradeProgress(int position) {
+    if (dialogCommands_) {
+        dialogCommands_->SetUpgradeProgress(position);
+    }
+}
+
+void CZT350View::ShowUpdatePath(const std::string& path) {
+    if (dialogCommands_) {
+        dialogCommands_->ShowUpdatePath(path);
+    }
+}
+
+int CZT350View::SoundEffectState() const {
+    return dialogCommands_ ? dialogCommands_->SoundEffectState() : kSoundEffectNone;
+}
+
+void CZT350View::AdoptModeless(unsigned closeMessage, QWidget* dialog) {
+    if (QWidget* previous = Modeless(closeMessage); previous != nullptr && previous != dialog) {
+        delete previous;
+    }
+    modeless_[closeMessage] = dialog;
+}
+
+QWidget* CZT350View::Modeless(unsigned closeMessage) const {
+    const auto it = modeless_.find(closeMessage);
+    return it == modeless_.end() ? nullptr : it->second.data();
+}
+
+void CZT350View::PostToView(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    sink_->Post(message, wParam, lParam);
 }
 
 void CZT350View::ShowFileTitle(const std::string& title) {

@@ -23,6 +23,7 @@ class Clock;
 class ConnectionSession;
 class CrossoverPanel;
 class CZT350Doc;
+class DialogCommands;
 class DisplayDlg;
 class FontStatic;
 class HidBus;
@@ -111,6 +112,15 @@ public:
     CKTV_Data& Program();
     CZT350Doc& Doc() { return doc_; }
     ConnectionSession* Session() { return session_.get(); }
+    // The sound-effect and firmware dialogs' commands; nullptr without a session.
+    DialogCommands* Commands() const { return dialogCommands_.get(); }
+    // The view's sound-effect dialog state: 0 none, 1 load dialog running, 2 save dialog running.
+    int SoundEffectState() const;
+    // Modeless dialogs the view owns until they ask to be closed (messages 1327, 1329, 1725).
+    void AdoptModeless(unsigned closeMessage, QWidget* dialog);
+    QWidget* Modeless(unsigned closeMessage) const;
+    // Posts a message to the view, delivered later on this thread (the modeless dialogs' requests).
+    void PostToView(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     CFStatic* Graph() const { return graph_; }
     const ChannelStrip& Strip(int channel) const { return strips_[static_cast<std::size_t>(channel)]; }
     MasterSection& Master() { return *master_; }
@@ -133,6 +143,12 @@ public:
     void HideBusy() override;
     void SetTransferRange(int maximum) override;
     void SetTransferPosition(int position) override;
+    void RefreshSlotNames() override;
+    void SetSlotLabel(int slot, const std::string& label) override;
+    void ShowUpgradeStatus(std::string_view text) override;
+    void SetUpgradeRange(int maximum) override;
+    void SetUpgradeProgress(int position) override;
+    void ShowUpdatePath(const std::string& path) override;
     void ShowProgramName() override;
     void ShowFileTitle(const std::string& title) override;
     void LimitInputSource(int highest) override;
@@ -173,6 +189,8 @@ private:
     CZT350Doc& doc_;
     std::unique_ptr<QtMessageSink> sink_;
     std::unique_ptr<ConnectionSession> session_;
+    std::unique_ptr<DialogCommands> dialogCommands_;
+    std::map<unsigned, QPointer<QWidget>> modeless_;
 
     int current_ = 0;
     int selectionKind_ = 0;
