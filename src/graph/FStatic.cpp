@@ -564,13 +564,16 @@ void CFStatic::PaintCaption(QPainter& p) const {
     p.setFont(SharedStyle::Arial(kGraphLabelPixels));
     const QString text = QString::fromStdString(f->GetCaption());
     const QRect box = ToQRect(f->GetBoxes().caption);
+    // Centred across the box, on its top line: the boxes are laid out so that the text then
+    // clears the handle (a low-pass's box reaches above its handle, a high-pass's below it).
+    constexpr int kAlign = Qt::AlignHCenter | Qt::AlignTop;
     // A dark plate under the text keeps it readable where it crosses handles and curves.
-    const QRect textRect = p.fontMetrics().boundingRect(box, Qt::AlignCenter, text);
+    const QRect textRect = p.fontMetrics().boundingRect(box, kAlign, text);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, kGraphCaptionPlateAlpha));
     p.drawRoundedRect(QRectF(textRect).adjusted(-kGraphCaptionPad, -1, kGraphCaptionPad, 1), kGraphCaptionPad,
                       kGraphCaptionPad);
     p.setPen(Qt::white);
-    p.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
+    p.drawText(box, kAlign | Qt::TextDontClip, text);
     p.restore();
 }
