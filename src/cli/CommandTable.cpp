@@ -6,8 +6,10 @@
 std::vector<std::unique_ptr<CliCommand>> MakeCommands() {
     using Factory = std::unique_ptr<CliCommand> (*)();
     static constexpr Factory kTable[] = {
-        &MakeShowCommand,
-        &MakeSetCommand,
+        &MakeIdentifyCommand, &MakeReadCommand,     &MakeWriteCommand,        &MakeSlotsCommand,
+        &MakeRecallCommand,   &MakeStoreCommand,    &MakeDeleteCommand,       &MakeSaveAllCommand,
+        &MakeLoadAllCommand,  &MakeFirmwareCommand, &MakeFactoryResetCommand, &MakeShowCommand,
+        &MakeResponseCommand, &MakeSetCommand,      &MakeSimulateCommand,
     };
     std::vector<std::unique_ptr<CliCommand>> commands;
     for (Factory make : kTable) {

@@ -83,10 +83,17 @@ bool ConnectionSession::Connected() const {
 // ---------------------------------------------------------------------------------------------
 
 void ConnectionSession::Start() {
+    WatchDevices();
+    m_sink.Post(WM_AUTO_CONNECT, 0, 0);
+}
+
+void ConnectionSession::WatchDevices() {
+    if (m_watching) {
+        return;
+    }
     m_watching =
         m_bus.Watch([this](const std::string& path) { QueueDeviceNotice(kDeviceArrival, path); },
                     [this](const std::string& path) { QueueDeviceNotice(kDeviceRemoveComplete, path); });
-    m_sink.Post(WM_AUTO_CONNECT, 0, 0);
 }
 
 // On a thread of the bus: the notice waits here, with the firmware step of this moment, until the

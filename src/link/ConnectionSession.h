@@ -50,8 +50,10 @@ public:
     // Ends the worker, stops watching the bus and releases the claim.
     ~ConnectionSession();
 
-    // Start-up of the view: watches the bus for arrivals and removals and posts WM_AUTO_CONNECT.
+    // Start-up of the view: watches the devices and posts WM_AUTO_CONNECT.
     void Start();
+    // Reports the bus's arrivals and removals to OnDeviceChange (through the sink) from now on.
+    void WatchDevices();
     // One message posted to the sink, delivered on the user-interface thread.
     void OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr std::string_view kProgramExtension = "dsps";
-constexpr std::string_view kAllSlotsExtension = "dspa";
-
 // Counts UTF-8 characters, not bytes, so a name is never cut inside one.
 std::string FirstCharacters(const std::string& text, std::size_t count) {
     std::size_t end = 0;
@@ -35,15 +32,15 @@ bool EndsWith(const std::string& text, std::string_view tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::string WithExtension(std::string path, std::string_view extension) {
+}  // namespace
+
+std::string SlotTransfers::WithExtension(std::string path, std::string_view extension) {
     const std::string tail = "." + std::string(extension);
     if (!EndsWith(path, tail)) {
         path += tail;
     }
     return path;
 }
-
-}  // namespace
 
 SlotTransfers::SlotTransfers(ConnectionSession& session) : m_session(session) {}
 

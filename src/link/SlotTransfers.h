@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/SendData.h"
 
@@ -69,6 +70,10 @@ public:
     static std::string FileTitle(const std::filesystem::path& path);
     // The text after the last '.', case kept; empty when there is none.
     static std::string Extension(const std::string& path);
+    // The name a save writes: ".extension" appended unless the name already ends with it.
+    static std::string WithExtension(std::string path, std::string_view extension);
+    static constexpr std::string_view kProgramExtension = "dsps";
+    static constexpr std::string_view kAllSlotsExtension = "dspa";
 
 private:
     // Common frame of the three transfers. Begin shows the failure notice and returns false when

@@ -1,0 +1,43 @@
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include "cli/Commands.h"
+#include "cli/UnitCommand.h"
+#include "link/ConnectionSession.h"
+
+namespace {
+
+// delete N: clear slot N's name (the slot's settings stay in the unit).
+class DeleteCommand : public UnitCommand {
+public:
+    std::string_view Name() const override { return "delete"; }
+    std::string_view Summary() const override { return "Clear the name of slot N"; }
+    void Configure(CLI::App& sub) override {
+        sub.add_option("N", m_slot, "Slot 1..6")->required()->check(CLI::Range(1, 6));
+    }
+
+protected:
+    int RunWith(UnitConnection& unit) override {
+        if (const int status = unit.Connect(); status != kExitOk) {
+            return status;
+        }
+        unit.FrontEnd().SetConfirmation(true);  // the command line is the confirmation
+        if (!unit.Session().Transfers().DeleteSlot(m_slot)) {
+            return unit.ConnectionLost();
+        }
+        if (const int status = unit.Drain(); status != kExitOk) {
+            return status;
+        }
+        unit.Io().Note(fmt::format("cleared the name of slot {}", m_slot));
+        return kExitOk;
+    }
+
+private:
+    int m_slot = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<CliCommand> MakeDeleteCommand() {
+    return std::make_unique<DeleteCommand>();
+}

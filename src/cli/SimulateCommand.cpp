@@ -1,0 +1,101 @@
+#include <fmt/format.h>
+#include <pthread.h>
+#include <signal.h>
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <memory>
+
+#include "cli/CliCommand.h"
+#include "cli/Commands.h"
+#include "link/HidIdentity.h"
+#include "sim/SimulatedUnit.h"
+#include "sim/VirtualHidServer.h"
+
+namespace {
+
+// simulate --listen PATH: serves the simulated unit on a socket until interrupted, so that the
+// tuning program, dsptool and other processes can be run against it (--virtual-hid PATH).
+class SimulateCommand : public CliCommand {
+public:
+    std::string_view Name() const override { return "simulate"; }
+    std::string_view Summary() const override {
+        return "Serve the simulated unit on a socket until interrupted (for --virtual-hid PATH)";
+    }
+    void Configure(CLI::App& sub) override {
+        sub.add_option("--listen", m_path, "Socket to serve the unit on")->required()->type_name("PATH");
+        sub.add_option("--identity", m_identity, "Identity text the unit reports")
+            ->default_str(SimulatedUnit::kDefaultIdentity);
+        sub.add_option("--version", m_version, "USB version number the unit reports, e.g. 0x0200");
+        sub.add_option("--restart-ms", m_restartMs, "How long the unit is away after the updater step")
+            ->check(CLI::NonNegativeNumber);
+        sub.add_flag("--silent", m_faults.silent, "Fault: never answer");
+        sub.add_flag("--garbage", m_faults.garbage, "Fault: answer with noise only");
+        sub.add_option("--noise", m_faults.noiseBeforeReply, "Fault: noise bytes ahead of every reply");
+        sub.add_option("--bad-checksum-every", m_faults.badChecksumEvery,
+                       "Fault: every Nth reply has a bad check");
+        sub.add_option("--send-again-every", m_faults.sendAgainEvery,
+                       "Fault: every Nth write is answered 'send again'");
+        sub.add_flag("--zero-length-data", m_faults.zeroLengthData, "Fault: reads are answered without data");
+        sub.add_option("--split-reply-at", m_faults.splitReplyAt, "Fault: replies are cut after N bytes");
+        sub.add_option("--remove-after", m_faults.removeAfterPackets,
+                       "Fault: the unit leaves at its Nth command");
+    }
+
+    int Run(const CliIo& io) override {
+        HidIdentity identity = kUnitIdentity;
+        if (!m_version.empty()) {
+            std::size_t used = 0;
+            unsigned long version = 0;
+            try {
+                version = std::stoul(m_version, &used, 0);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != m_version.size() || version > 0xFFFF) {
+                return io.Fail(kExitUsage, fmt::format("--version {}: not a 16-bit number", m_version));
+            }
+            identity.version = static_cast<std::uint16_t>(version);
+        }
+
+        // SIGINT and SIGTERM are taken by sigwait below, in this thread only: block them before any
+        // thread starts, so every thread inherits the block.
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGINT);
+        sigaddset(&stop, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+        auto unit = std::make_shared<SimulatedUnit>();
+        unit->SetHidIdentity(identity);
+        if (!m_identity.empty()) {
+            unit->SetIdentityText(m_identity);
+        }
+        if (m_restartMs >= 0) {
+            unit->SetRestartDelay(std::chrono::milliseconds(m_restartMs));
+        }
+        unit->SetFaults(m_faults);
+        VirtualHidServer server(unit);
+        if (!server.Listen(m_path)) {
+            return io.Fail(kExitUnit, fmt::format("cannot serve at {}", m_path));
+        }
+        io.Note(fmt::format("serving the simulated unit at {}; stop with Ctrl-C", m_path));
+        int received = 0;
+        sigwait(&stop, &received);
+        server.Stop();
+        return kExitOk;
+    }
+
+private:
+    std::string m_path;
+    std::string m_identity;
+    std::string m_version;
+    int m_restartMs = -1;
+    UnitFaults m_faults;
+};
+
+}  // namespace
+
+std::unique_ptr<CliCommand> MakeSimulateCommand() {
+    return std::make_unique<SimulateCommand>();
+}
