@@ -145,11 +145,12 @@ TEST_F(SlotTransfersTest, DeleteClearsTheNameOnlineAndChangesNothingOffline) {
     EXPECT_EQ(frontEnd.asked.size(), 2u);
 
     session.OnConnectButton();  // offline from here on
+    const int queued = session.Command().Count();
     const Bytes before = StoreBytes(5, 0, 16);
     EXPECT_FALSE(transfers->DeleteSlot(5));
     EXPECT_EQ(StoreBytes(5, 0, 16), before);
     EXPECT_EQ(frontEnd.labels.size(), 1u);
-    EXPECT_EQ(session.Command().Count(), 0);
+    EXPECT_EQ(session.Command().Count(), queued);
 }
 
 TEST_F(SlotTransfersTest, RecallBringsTheSlotIntoTheLiveSettingsMutedAround) {
