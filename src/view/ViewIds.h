@@ -163,3 +163,34 @@ inline constexpr int kIdUpgradeClose = 2412;
 inline constexpr int kIdUpgradeProgress = 1418;
 inline constexpr int kIdUpgradeStatus = 1886;
 inline constexpr int kUpgradeStatusRgb[3] = {0, 0, 255};
+
+// ---- EQ panel (band i = 0..30 adds i) -------------------------------------------------------------
+inline constexpr int kIdBandLabel = 5280;
+inline constexpr int kIdBandFrequency = 5200;
+inline constexpr int kIdBandFrequencySpin = 5240;
+inline constexpr int kIdBandQ = 4500;
+inline constexpr int kIdBandQSpin = 4540;
+inline constexpr int kIdBandGain = 5000;
+inline constexpr int kIdBandGainSpin = 5040;
+inline constexpr int kIdBandFader = 5100;
+inline constexpr int kIdBandBypass = 5320;
+inline constexpr int kIdEqMode = 5686;  // PEQ / GEQ, offered by the panel's context menu
+
+// ---- Link direction dialog -------------------------------------------------------------------------
+inline constexpr int kIdLinkOk = 2418;
+inline constexpr int kIdLinkCancel = 2419;
+inline constexpr int kIdLinkLeftToRight = 2420;
+inline constexpr int kIdLinkRightToLeft = 2421;
+inline constexpr int kLinkLeftToRight = 0;  // copy direction
+inline constexpr int kLinkRightToLeft = 1;
+inline constexpr int kLinkTitleFront = 0;  // group-title selector
+inline constexpr int kLinkTitleRear = 1;
+inline constexpr int kLinkTitleSub = 2;
+
+// ---- Input mixer: output column c (0..11), input row r (0..11) add 12c + r --------------------------
+inline constexpr int kIdMixFader = 2435;
+inline constexpr int kIdMixEntry = 2582;
+inline constexpr int kIdMixSpin = 2730;
+inline constexpr int kIdMixClose = 2281;
+inline constexpr int kMixFamilyRows = 12;
+inline constexpr int kMixRowsOfMixB = 9;  // rows from here on are stored with SetMixB

@@ -32,6 +32,7 @@
 #include "platform/QtMessageSink.h"
 #include "skin/Skin.h"
 #include "skin/TextTable.h"
+#include "view/ChannelLinking.h"
 #include "view/ControlValues.h"
 #include "view/CrossoverPanel.h"
 #include "view/DialogCommands.h"
@@ -40,6 +41,8 @@
 #include "view/InputSourceNameDlg.h"
 #include "view/MasterSection.h"
 #include "view/MenuCommand.h"
+#include "view/MixerHost.h"
+#include "view/OutputDlg.h"
 #include "view/PopupMenu.h"
 #include "view/SPEKDlg.h"
 #include "view/SpeakerLayout.h"
@@ -122,6 +125,10 @@ CZT350View::CZT350View(CZT350Doc& doc, QWidget* parent) : QWidget(parent), doc_(
         std::make_unique<QtMessageSink>([this](unsigned message, std::uintptr_t wParam,
                                                std::intptr_t lParam) { OnPosted(message, wParam, lParam); });
     BuildControls();
+    // The EQ panel, linking and the mixer attach themselves as panels and button handlers.
+    auto* linking = new ChannelLinking(*this);
+    new OutputDlg(*this, *linking);
+    new MixerHost(*this);
     qApp->installEventFilter(this);
 }
 
