@@ -32,6 +32,7 @@
 namespace {
 
 constexpr int kLabelPixels = 12;
+constexpr int kEntryPixels = 10;  // "20000" and "0.233" fit a 30-pixel column
 constexpr int kEntryChars = 6;
 const QColor kLabelGrey(200, 200, 200);
 const QColor kLabelRed(255, 0, 0);
@@ -99,8 +100,13 @@ void OutputDlg::BuildColumn(int band) {
         {c.q, c.qSpin, kIdBandQ, kIdBandQSpin, BandSlot::Q, kBandwidthCodeMax, 0},
         {c.gain, c.gainSpin, kIdBandGain, kIdBandGainSpin, BandSlot::Gain, kGainCodeMax, 0},
     };
+    QFont entryFont = font();
+    entryFont.setPixelSize(kEntryPixels);
     for (const EntrySetup& e : entries) {
         e.entry = new NumEdit(e.entryId + band, this);
+        e.entry->setFont(entryFont);
+        e.entry->setFrame(false);  // the picture draws the well
+        e.entry->setTextMargins(0, 0, 0, 0);
         e.entry->setMaxLength(kEntryChars);
         e.entry->setAlignment(Qt::AlignCenter);
         e.entry->setGeometry(place(e.slot));
