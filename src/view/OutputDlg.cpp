@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int kLabelPixels = 12;
-constexpr int kEntryPixels = 10;  // "20000" and "0.233" fit a 30-pixel column
+constexpr int kEntryPixels = 9;  // "20000" and "28.852" fit a 30-pixel column, condensed
 constexpr int kEntryChars = 6;
 const QColor kLabelGrey(200, 200, 200);
 const QColor kLabelRed(255, 0, 0);
@@ -102,6 +102,8 @@ void OutputDlg::BuildColumn(int band) {
     };
     QFont entryFont = font();
     entryFont.setPixelSize(kEntryPixels);
+    entryFont.setStretch(QFont::Condensed);
+    entryFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
     for (const EntrySetup& e : entries) {
         e.entry = new NumEdit(e.entryId + band, this);
         e.entry->setFont(entryFont);
