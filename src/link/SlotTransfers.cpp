@@ -35,7 +35,8 @@ bool EndsWith(const std::string& text, std::string_view tail) {
 }  // namespace
 
 std::string SlotTransfers::WithExtension(std::string path, std::string_view extension) {
-    const std::string tail = "." + std::string(extension);
+    std::string tail(1, '.');
+    tail += extension;
     if (!EndsWith(path, tail)) {
         path += tail;
     }
