@@ -399,6 +399,11 @@ std::optional<std::pair<EditField, int>> ResolveField(const std::vector<std::str
 }  // namespace
 
 std::variant<Edit, EditError> ParseEdit(std::string_view keyValue) {
+    // The reasons quote the key; a control character in it would break the one-line message.
+    if (std::any_of(keyValue.begin(), keyValue.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+        return EditError{"the edit holds a control character; write it as KEY=VALUE on one line"};
+    }
     const std::size_t equals = keyValue.find('=');
     if (equals == std::string_view::npos) {
         return EditError{fmt::format("'{}' is not KEY=VALUE", keyValue)};

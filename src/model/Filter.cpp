@@ -1,5 +1,7 @@
 #include "model/Filter.h"
 
+#include <algorithm>
+
 #include "dsp/Caption.h"
 #include "model/DataDefine.h"
 #include "model/ModelMutex.h"
@@ -44,7 +46,9 @@ void CFilter::SetFrequency(int hz, bool fromUser) {
 
 void CFilter::SetGainCode(int code) {
     ModelLock lock(ModelMutex());
-    m_dGain = GainDbFromCode(code);
+    // A damaged file or reply may hold any word; outside the range the gain would also drift by a
+    // step on every save and load, as the code is rounded back towards zero.
+    m_dGain = GainDbFromCode(std::clamp(code, 0, kGainCodeMax));
     if (m_dGain != 0.0) {
         m_bFlat = 0;
         m_bBypass = 0;

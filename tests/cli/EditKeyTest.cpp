@@ -105,6 +105,8 @@ TEST(EditKeyTest, RefusalsSayWhy) {
         {"out1.limiter.attack=0.2", "out of range"},
         {"out1.limiter.release=3", "release"},
         {"out2.mix.0=101", "out of range"},
+        {"\nut5.band1.q=3", "control character"},  // found by fuzzing: the reason spanned two lines
+        {"out0.name=Door\r1", "control character"},
     };
     for (const auto& [text, reason] : cases) {
         const auto parsed = ParseEdit(text);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "model/DataDefine.h"
@@ -112,6 +113,18 @@ TEST_F(FilterTest, GainCodeSetsTheFlatFlagAndTheWireCode) {
     EXPECT_EQ(band.GetGain(), 0.0);
     EXPECT_EQ(band.GetFlat(), 1);
     EXPECT_EQ(band.GetGainCode(), kGainCodeZero);
+}
+
+// Found by fuzzing the file loaders: a code below the range read back one step nearer zero, so a
+// damaged file's band drifted on every save and load.
+TEST_F(FilterTest, GainCodesOutsideTheRangeAreHeldAtItsEnds) {
+    for (const auto& [code, held] :
+         {std::pair{-213, 0}, std::pair{-1, 0}, std::pair{401, 400}, std::pair{65535 - 400, 400}}) {
+        band.SetGainCode(code);
+        EXPECT_EQ(band.GetGainCode(), held) << code;
+        band.SetGainCode(band.GetGainCode());
+        EXPECT_EQ(band.GetGainCode(), held) << code;
+    }
 }
 
 TEST_F(FilterTest, BandwidthCodesBelowFourReadAsFour) {
