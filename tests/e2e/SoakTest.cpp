@@ -1,0 +1,207 @@
+// Thousands of random edits through the record setters while the link worker streams them to the
+// simulated unit; once nothing is queued or pending, the unit's memory must hold every byte the
+// program sends of its live image. SOAK_EDITS sets the number of edits (default 2000).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "link/SessionTestSupport.h"
+#include "model/BlockLayout.h"
+#include "model/KTV_Data.h"
+#include "model/LinkGroupTable.h"
+
+using namespace session_test;
+
+namespace {
+
+int SoakEdits() {
+    if (const char* text = std::getenv("SOAK_EDITS")) {
+        return std::max(1, std::atoi(text));
+    }
+    return 2000;
+}
+
+Bytes LiveBytes(std::size_t offset, std::size_t size) {
+    ModelLock lock(ModelMutex());
+    const auto live = TheDeviceImage().Live().subspan(offset, size);
+    return Bytes(live.begin(), live.end());
+}
+
+// One random edit of the kind a panel makes, on a random output (and through it on its group).
+class RandomEditor {
+public:
+    RandomEditor(CKTV_Data& data, unsigned seed) : data_(data), random_(seed) {}
+
+    void EditOnce() {
+        CKTV_OutData& out = data_.GetOutput(Pick(0, kOutputChannels - 1));
+        switch (Pick(0, 15)) {
+            case 0:
+                out.SetGain(static_cast<std::int16_t>(Pick(0, 60)));
+                break;
+            case 1:
+                out.SetDelay(static_cast<std::int16_t>(Pick(0, 960)));
+                break;
+            case 2:
+                out.SetOn(static_cast<std::uint8_t>(Pick(0, 1)));
+                break;
+            case 3:
+                out.SetPhase(static_cast<std::uint8_t>(Pick(0, 1)));
+                break;
+            case 4:
+                out.SetEQMode(static_cast<std::uint8_t>(Pick(0, 1)));
+                break;
+            case 5:
+                out.GetBand(Pick(0, 30)).SetGainCode(Pick(0, kGainCodeMax));
+                break;
+            case 6:
+                out.GetBand(Pick(0, 30)).SetFrequency(Pick(20, 20000), true);
+                break;
+            case 7:
+                out.GetBand(Pick(0, 30)).SetBandwidthCode(Pick(4, 295));
+                break;
+            case 8:
+                EditCrossover(out);
+                break;
+            case 9: {
+                CKTV_OutData::MixLevels levels = out.GetMix();
+                levels[static_cast<std::size_t>(Pick(0, 11))] = static_cast<std::uint8_t>(Pick(0, 100));
+                Pick(0, 1) ? out.SetMixA(levels) : out.SetMixB(levels);
+                break;
+            }
+            case 10:
+                out.SetLimitThreshold(static_cast<std::int16_t>(Pick(0, 360)));
+                out.SetLimitAttack(static_cast<std::uint8_t>(Pick(0, 106)));
+                out.SetLimitRelease(static_cast<std::uint8_t>(Pick(0, 5)));
+                break;
+            case 11:
+                out.SetName(RandomName());
+                break;
+            case 12:
+                TheDeviceImage().SetMasterVolume(Pick(0, 60));
+                data_.SetMasterVolumePending(1);
+                break;
+            case 13:  // linking on: two outputs share a group
+                LinkGroups().SetGroup(Pick(0, kOutputChannels - 1), Pick(0, 3));
+                break;
+            case 14:  // and off again
+                for (int c = 0; c < kOutputChannels; ++c) {
+                    LinkGroups().SetGroup(c, c);
+                }
+                break;
+            default:
+                out.GetBand(Pick(0, 30)).SetBypass(Pick(0, 1));
+                break;
+        }
+    }
+
+private:
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+    void EditCrossover(CKTV_OutData& out) {
+        CFilter& filter = Pick(0, 1) ? out.GetEQ().GetHighPass() : out.GetEQ().GetLowPass();
+        switch (Pick(0, 2)) {
+            case 0:
+                filter.SetFrequency(Pick(20, 20000), true);
+                break;
+            case 1:
+                filter.SetSlope(Pick(0, 7), true);
+                break;
+            default:
+                filter.SetFamily(Pick(0, 2), true);
+                break;
+        }
+    }
+
+    std::string RandomName() {
+        std::string name(static_cast<std::size_t>(Pick(1, 7)), ' ');
+        for (char& c : name) {
+            c = static_cast<char>(Pick('A', 'z'));
+        }
+        return name;
+    }
+
+    CKTV_Data& data_;
+    std::mt19937 random_;
+};
+
+struct SoakCase {
+    const char* name;
+    UnitFaults faults;
+};
+
+class SoakTest : public ::testing::TestWithParam<SoakCase>, public SimulatedSession {
+protected:
+    // Drains until a whole round trip passes without a single write: nothing queued, nothing
+    // pending.
+    void DrainUntilQuiet() {
+        for (int round = 0; round < 200; ++round) {
+            const int before = unit->FramesReceived();
+            ASSERT_TRUE(rig.Drain());
+            const auto fresh = static_cast<std::size_t>(unit->FramesReceived() - before);
+            const auto log = unit->Frames();  // the most recent frames only
+            if (fresh > log.size()) {
+                continue;
+            }
+            int writes = 0;
+            for (std::size_t i = log.size() - fresh; i < log.size(); ++i) {
+                writes += log[i][4] == kClassWrite;
+            }
+            if (writes == 0) {
+                return;
+            }
+        }
+        FAIL() << "edits kept coming";
+    }
+};
+
+TEST_P(SoakTest, EveryEditReachesTheUnit) {
+    session.OnConnectButton();
+    ASSERT_TRUE(rig.PumpUntilOnline());
+    unit->SetFaults(GetParam().faults);
+
+    RandomEditor editor(rig.doc.GetData(), 20261212);
+    const int edits = SoakEdits();
+    for (int i = 0; i < edits; ++i) {
+        editor.EditOnce();
+        if (i % 20 == 19) {  // the user-interface thread gets its messages between bursts of edits
+            rig.PumpFor(1ms);
+        }
+    }
+    DrainUntilQuiet();
+    ASSERT_TRUE(session.Connected());
+    EXPECT_TRUE(frontEnd.shown.empty());
+
+    for (int c = 0; c < kImageOutputs; ++c) {
+        SCOPED_TRACE(c);
+        const Bytes live = LiveBytes(OutputBlockOffset(c), kOutputBlockSentSize);
+        const Bytes inUnit = UnitBytes(0, OutputBlockOffset(c), kOutputBlockSentSize);
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            EXPECT_EQ(live[i], inUnit[i]) << "output " << c << " byte " << i;
+        }
+    }
+    int unitVolume = -1;
+    unit->WithMemory([&](UnitMemory& memory) { unitVolume = memory.MasterVolume(); });
+    EXPECT_EQ(unitVolume, TheDeviceImage().MasterVolume());
+}
+
+UnitFaults SendAgainEveryFifth() {
+    UnitFaults faults;
+    faults.sendAgainEvery = 5;
+    return faults;
+}
+
+UnitFaults SplitReplies() {
+    UnitFaults faults;
+    faults.splitReplyAt = 3;
+    return faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, SoakTest,
+                         ::testing::Values(SoakCase{"Healthy", {}},
+                                           SoakCase{"SendAgainEveryFifthWrite", SendAgainEveryFifth()},
+                                           SoakCase{"ReplySplitAcrossReports", SplitReplies()}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
