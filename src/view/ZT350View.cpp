@@ -935,11 +935,9 @@ void CZT350View::ShowProgramName() {
         name = QString::fromStdString(TrimmedTextReadShort(field));
     }
     programName_->SetText(name);
-    // The caption names the program after the title, as a document's name follows its program's.
-    if (window() != this) {
-        const QString title = Text(TextId::TitleMainWindow);
-        window()->setWindowTitle(name.isEmpty() ? title : title + QStringLiteral(" - ") + name);
-    }
+    // The caption carries the program's name after the title.
+    const QString title = Text(TextId::TitleMainWindow);
+    window()->setWindowTitle(name.isEmpty() ? title : title + QStringLiteral(" - ") + name);
 }
 
 void CZT350View::RefreshSlotNames() {

@@ -1,0 +1,125 @@
+// The popup menus of the main view's top bar in both languages, the commands they reach, and the
+// modeless dialogs that ask the view to close them.
+
+#include "view/SlotTestSupport.h"
+
+#include <QDialog>
+
+#include "skin/TextTable.h"
+
+namespace view_test {
+namespace {
+
+class MenuCommandTest : public DialogFixture {
+protected:
+    // Opens a menu by clicking its button; the chooser records it.
+    void Open(int button) { QTest::mouseClick(view_->Button(button), Qt::LeftButton); }
+};
+
+TEST_F(MenuCommandTest, SystemAndFileMenusOfBothLanguagesAtTheirPlaces) {
+    struct Case {
+        int language;
+        QStringList system;
+        QStringList file;
+    };
+    const Case cases[] = {
+        {kLangEnglish, {"Firmware Update", "Chinese", "SourceVolume", "About"}, {"Open", "Save"}},
+        {kLangChinese, {"固件更新", "英文", "音源音量", "关于"}, {"音效调用", "音效保存"}},
+    };
+    const XPButton* system = view_->Button(kIdSystemMenu);
+    const QPoint systemAt = system->mapToGlobal(QPoint(-10, system->height() + 5));
+    const QPoint fileAt = system->mapToGlobal(QPoint(50, system->height() + 5));
+    for (const Case& c : cases) {
+        g_nLanguage.store(c.language);
+        MenuChooser chooser;
+        Open(kIdSystemMenu);
+        Open(kIdFileMenu);
+        ASSERT_EQ(chooser.menus.size(), 2U);
+        EXPECT_EQ(chooser.menus[0], c.system);
+        EXPECT_EQ(chooser.menus[1], c.file);
+        EXPECT_EQ(chooser.positions[0], systemAt);
+        EXPECT_EQ(chooser.positions[1], fileAt);
+    }
+}
+
+TEST_F(MenuCommandTest, FileMenuItemsOpenTheSoundEffectDialogsInEitherLanguage) {
+    struct Case {
+        int language;
+        int command;
+        QString title;
+    };
+    const Case cases[] = {
+        {kLangEnglish, kCmdSlotLoadEn, "Source Load"},
+        {kLangEnglish, kCmdSlotSaveEn, "Source Save"},
+        {kLangChinese, kCmdSlotLoadZh, "音效调用"},
+        {kLangChinese, kCmdSlotSaveZh, "音效保存"},
+    };
+    for (const Case& c : cases) {
+        g_nLanguage.store(c.language);
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seen = modal->windowTitle();
+                modal->close();
+            }
+        });
+        MenuChooser chooser(c.command);
+        Open(kIdFileMenu);
+        EXPECT_EQ(seen, c.title);
+    }
+}
+
+TEST_F(MenuCommandTest, SourceVolumeAndFirmwareItemsOpenTheirDialogs) {
+    for (const auto& [language, command] :
+         {std::pair{kLangEnglish, kCmdSourceVolumeEn}, std::pair{kLangChinese, kCmdSourceVolumeZh},
+          std::pair{kLangEnglish, kCmdFirmwareUpdate}, std::pair{kLangChinese, kCmdFirmwareUpdate}}) {
+        g_nLanguage.store(language);
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seen = modal->windowTitle();
+                modal->close();
+            }
+        });
+        MenuChooser chooser(command);
+        Open(kIdSystemMenu);
+        const TextId title = command == kCmdFirmwareUpdate ? TextId::TitleUpgrade : TextId::TitleSourceVolume;
+        EXPECT_EQ(seen, TextTable::Text(title, language));
+    }
+}
+
+TEST_F(MenuCommandTest, ModelessDialogsAreDestroyedWhenTheyAskToBeClosed) {
+    for (const unsigned message : {kMsgCloseMixer, kMsgCloseDelayDlg, kMsgCloseEffectDlg}) {
+        QPointer<QDialog> dialog = new QDialog(view_);
+        dialog->show();
+        view_->AdoptModeless(message, dialog);
+        EXPECT_EQ(view_->Modeless(message), dialog.data());
+        view_->PostToView(message);
+        ASSERT_TRUE(WaitFor([&] { return dialog.isNull(); })) << message;
+        EXPECT_EQ(view_->Modeless(message), nullptr);
+    }
+    // A request with nothing open changes nothing.
+    view_->PostToView(kMsgCloseMixer);
+    QApplication::processEvents();
+    EXPECT_TRUE(view_->Session()->Connected());
+}
+
+TEST_F(MenuCommandTest, MenusAreGrabbedInBothLanguages) {
+    for (const int language : {kLangEnglish, kLangChinese}) {
+        g_nLanguage.store(language);
+        const QString suffix = language == kLangChinese ? "zh" : "en";
+        int n = 0;
+        PopupHook hook([&](QMenu& menu, const QPoint&) -> QAction* {
+            menu.adjustSize();
+            EXPECT_TRUE(menu.grab().save(ScreensDir() + (n++ == 0 ? "/menu_system_" : "/menu_file_") +
+                                         suffix + ".png"));
+            return nullptr;
+        });
+        Open(kIdSystemMenu);
+        Open(kIdFileMenu);
+        EXPECT_EQ(n, 2);
+    }
+}
+
+}  // namespace
+}  // namespace view_test
