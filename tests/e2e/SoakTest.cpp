@@ -133,11 +133,13 @@ struct SoakCase {
 
 class SoakTest : public ::testing::TestWithParam<SoakCase>, public SimulatedSession {
 protected:
-    // Drains until a whole round trip passes without a single write: nothing queued, nothing
-    // pending.
+    // Drains until a whole round passes without a single write: nothing queued, nothing pending.
+    // Each round first leaves the worker an idle stretch, because it asks the records for their
+    // changes only when the queue is empty; a fence pushed at once would keep it from asking.
     void DrainUntilQuiet() {
         for (int round = 0; round < 200; ++round) {
             const int before = unit->FramesReceived();
+            rig.PumpFor(20ms);
             ASSERT_TRUE(rig.Drain());
             const auto fresh = static_cast<std::size_t>(unit->FramesReceived() - before);
             const auto log = unit->Frames();  // the most recent frames only
