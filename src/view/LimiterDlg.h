@@ -14,7 +14,7 @@ class XPButton;
 // and output (columns CH1..CH6 and CH7/8), each a fader with a level entry 0..100. An edit stores
 // the output's mix levels at once (SetMixA, or SetMixB for rows 9 and up), which the change
 // tracker sends. It is dragged by its top band and closed with its close button, which asks its
-// owner (CloseRequested, delivered later) to destroy it.
+// owner (CloseRequested) to destroy it.
 class LimiterDlg : public QDialog {
     Q_OBJECT
 

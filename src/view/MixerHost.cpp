@@ -21,17 +21,13 @@ void MixerHost::OnMixerButton() {
         return;
     }
     auto* mixer = new LimiterDlg(view_, view_.CurrentChannel());
-    // The request is handled once the close button's click has returned, as a posted message is.
-    connect(mixer, &LimiterDlg::CloseRequested, this, &MixerHost::CloseMixer, Qt::QueuedConnection);
+    // The close button posts message 1327; the view destroys the window when it arrives.
+    connect(mixer, &LimiterDlg::CloseRequested, this, [this] { view_.PostToView(kMsgCloseMixer); });
+    view_.AdoptModeless(kMsgCloseMixer, mixer);
     const QPoint corner = view_.Strip(0).header->mapToGlobal(QPoint(0, 0));
     mixer->move(corner + QPoint(kOffsetRight, -kOffsetUp));
     mixer_ = mixer;
     mixer->show();
-}
-
-void MixerHost::CloseMixer() {
-    delete mixer_.data();
-    mixer_ = nullptr;
 }
 
 void MixerHost::RefreshPanel() {

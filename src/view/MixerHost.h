@@ -8,9 +8,9 @@
 class CZT350View;
 class LimiterDlg;
 
-// The view's side of the input mixer: its button opens the one mixer window, the window's close
-// request destroys it, and every full refresh of the view (read-back, speaker types, layout reset,
-// file loads) is shown in it while it is open.
+// The view's side of the input mixer: its button opens the one mixer window, which the view owns
+// among its modeless dialogs and destroys on its close message (1327); every full refresh of the view
+// (read-back, speaker types, layout reset, file loads) is shown in it while it is open.
 class MixerHost : public QObject, public ViewPanel {
     Q_OBJECT
 
@@ -22,7 +22,6 @@ public:
     explicit MixerHost(CZT350View& view);
 
     void OnMixerButton();
-    void CloseMixer();
     LimiterDlg* Mixer() const;
 
     // ViewPanel

@@ -57,10 +57,7 @@ OutputDlg::OutputDlg(CZT350View& view, ChannelLinking& linking)
     setObjectName(QStringLiteral("OutputDlg"));
     setFixedSize(EqPanelLayout::kSize);
     setFocusPolicy(Qt::ClickFocus);
-    if (QWidget* frame = parentWidget()) {
-        move(0, 0);
-        resize(frame->size().boundedTo(EqPanelLayout::kSize));
-    }
+    move(0, 0);
     shownGain_.fill(kGainCodeZero);
     for (int band = 0; band < kBands; ++band) {
         BuildColumn(band);
