@@ -99,9 +99,9 @@ bool CZT350App::InitInstance(const QStringList& arguments) {
     frame_->SetView(view_);
     view_->AttachBus(*bus_, *clock_, *claims_);
     view_->SetCommandHandler(kCmdAbout, [this] { OnAbout(); });
+    view_->OnInitialUpdate();
     frame_->CentreOnScreen();
     frame_->show();
-    view_->OnInitialUpdate();
 
     if (!options.demoPicture.isEmpty()) {
         demo_ = std::make_unique<DemoScript>(*frame_, *view_, options.demoPicture);
@@ -113,7 +113,8 @@ bool CZT350App::InitInstance(const QStringList& arguments) {
 void CZT350App::OnAbout() {
     QString device;
     if (ConnectionSession* session = view_->Session()) {
-        device = QString::fromStdString(session->DeviceName()).trimmed();
+        // The identity area is a fixed field: the name ends at its first 0 byte.
+        device = QString::fromLatin1(session->DeviceName().c_str()).trimmed();
     }
     AboutSoftDlg about(view_, device);
     about.exec();

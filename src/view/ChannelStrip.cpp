@@ -41,6 +41,8 @@ ChannelStrip ChannelStrip::Build(QWidget* view, int channel) {
     s.fader->SetRange(0, kOutputGainMax);
     s.fader->SetDirect(false);
     s.fader->setGeometry(place(StripSlot::Fader));
+    // A fader reports when it takes the focus; only the user's click gives it the focus.
+    s.fader->setFocusPolicy(Qt::ClickFocus);
 
     s.gainEntry = new NumEdit(kIdGainEntry + channel, view);
     s.gainEntry->SetType(kTypeGainDb);

@@ -16,6 +16,8 @@
 DisplayDlg::DisplayDlg(QWidget* view)
     : QDialog(view, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), view_(view) {
     setModal(false);
+    // The main window keeps the keyboard: the transfer window only shows progress.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(DialogLayout::Size(DialogSurface::Transfer));
     QPalette pal = palette();
     pal.setColor(QPalette::Window,
@@ -68,7 +70,11 @@ void DisplayDlg::HideBusy() {
         disabled_->setEnabled(true);
         disabled_.clear();
     }
+    const bool wasActive = isActiveWindow();
     hide();
+    if (wasActive) {
+        view_->window()->activateWindow();
+    }
 }
 
 void DisplayDlg::SetRange(int lower, int upper) {

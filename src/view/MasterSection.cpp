@@ -48,6 +48,8 @@ MasterSection::MasterSection(CZT350View& view) : view_(view) {
     fader_->SetMargins(MainLayout::kMasterFaderMargin, MainLayout::kMasterFaderMargin, 0, 0);
     fader_->SetRange(0, kMasterVolumeMax);
     fader_->setGeometry(MainLayout::Rect(MainSlot::MasterFader));
+    // A fader reports when it takes the focus; only the user's click gives it the focus.
+    fader_->setFocusPolicy(Qt::ClickFocus);
 
     entry_ = new NumEdit(kIdMasterEntry, &view);
     entry_->SetType(kTypeGainDb);
@@ -148,7 +150,9 @@ void MasterSection::OnFader(int position) {
 }
 
 void MasterSection::OnMasterOnClicked() {
-    // The button has toggled itself already: its new state is the new switch.
+    // The button has toggled itself already: its new state is the new switch. A status poll
+    // answered before the unit has it would take it back: the unit's reports wait a while.
+    TheDeviceImage().ResetPollHoldOff();
     StoreMasterOn(on_->isChecked() ? 1 : 0);
     view_.QueueGlobalCommand(kSysMaster, 0);
 }
@@ -165,6 +169,7 @@ void MasterSection::OnSourceChosen(int item) {
         return;
     }
     const int code = kSourceCodes[static_cast<std::size_t>(item)];
+    TheDeviceImage().ResetPollHoldOff();
     StoreSource(code, code);
     view_.QueueGlobalCommand(kSysMaster, 0);
 }

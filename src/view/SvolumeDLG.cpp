@@ -45,6 +45,7 @@ SvolumeDLG::SvolumeDLG(QWidget* parent, std::function<void()> changed)
                                    Skin::Pixmap(IDB_VOLUME_THUMB_ACTIVE, language));
         row.fader->SetRange(0, kSourceVolumeMax);
         row.fader->setGeometry(DialogLayout::VolumeFader(byte));
+        row.fader->setFocusPolicy(Qt::ClickFocus);
 
         row.entry = new NumEdit(ids.entry, this);
         row.entry->SetType(kTypeLevel);
@@ -113,6 +114,11 @@ void SvolumeDLG::OnEntry(int byte) {
 }
 
 void SvolumeDLG::Store(int byte, int level) {
+    // A fader reports when it takes the focus and an entry when it is clicked: what did not change
+    // is not sent.
+    if (level == TableByte(byte)) {
+        return;
+    }
     {
         ModelLock lock(ModelMutex());
         TheDeviceImage().System().sourceVolume[static_cast<std::size_t>(byte)] =

@@ -286,6 +286,8 @@ void CZT350View::OnInitialUpdate() {
     Retext();
     LoadOutputsFromImage();
     RefreshAll();
+    // No control has the keyboard before the user picks one.
+    setFocus(Qt::OtherFocusReason);
     if (window() != nullptr) {
         window()->setWindowTitle(Text(TextId::TitleMainWindow));
     }
@@ -431,10 +433,13 @@ void CZT350View::OnControlMessage(unsigned message, quintptr wParam, qintptr lPa
             break;
         case kMsgFaderMoving:
         case kMsgFaderSettled:
+            // The fader's position now, not the one the message carries: a fader also reports when
+            // it takes the focus, possibly before a refresh has moved it to the stored value.
             if (InFamily(id, kIdGainFader, MainLayout::kStrips, i)) {
-                OnGainFader(i, static_cast<int>(lParam), message == kMsgFaderSettled);
+                OnGainFader(i, strips_[static_cast<std::size_t>(i)].fader->Position(),
+                            message == kMsgFaderSettled);
             } else if (id == kIdMasterFader) {
-                master_->OnFader(static_cast<int>(lParam));
+                master_->OnFader(master_->Fader()->Position());
             }
             break;
         case kMsgSelectorChosen: {
@@ -1025,7 +1030,8 @@ void CZT350View::mousePressEvent(QMouseEvent* event) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    grab_ = event->position().toPoint();
+    grab_ = event->globalPosition().toPoint();
+    grabFrame_ = window()->pos();
     dragging_ = true;
     event->accept();
 }
@@ -1035,10 +1041,8 @@ void CZT350View::mouseMoveEvent(QMouseEvent* event) {
         QWidget::mouseMoveEvent(event);
         return;
     }
-    QWidget* frame = window();
-    // The view may sit inside its frame at an offset: keep the grabbed point under the pointer.
-    const QPoint offset = mapTo(frame, QPoint(0, 0));
-    frame->move(event->globalPosition().toPoint() - grab_ - offset);
+    // The grabbed point stays under the pointer, whatever frame the window manager adds.
+    window()->move(grabFrame_ + event->globalPosition().toPoint() - grab_);
     event->accept();
 }
 

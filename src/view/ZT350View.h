@@ -217,5 +217,6 @@ private:
 
     // Dragging the main window by the view's background.
     bool dragging_ = false;
-    QPoint grab_;
+    QPoint grab_;       // the pointer's screen position at the press
+    QPoint grabFrame_;  // the main window's position at the press
 };

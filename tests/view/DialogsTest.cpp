@@ -1,0 +1,123 @@
+// The small dialogs of the view: source volume, name entry, channel-type question and the transfer
+// window, driven as a user drives them.
+#include "ViewTestSupport.h"
+
+#include <QLineEdit>
+
+#include "controls/BitmapSlider.h"
+#include "view/DisplayDlg.h"
+#include "view/InputSourceNameDlg.h"
+#include "view/SPEKDlg.h"
+#include "view/SvolumeDLG.h"
+#include "view/ViewIds.h"
+
+namespace view_test {
+namespace {
+
+using DialogTest = ViewFixture;
+
+// Runs f on the modal dialog of type T that opens next, then closes it.
+template <typename T>
+void WithNextModal(std::function<void(T&)> f) {
+    QTimer::singleShot(0, [f] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        f(*dialog);
+        dialog->reject();
+    });
+}
+
+int SourceVolumeByte(int byte) {
+    ModelLock lock(ModelMutex());
+    return TheDeviceImage().System().sourceVolume[static_cast<std::size_t>(byte)];
+}
+
+TEST_F(DialogTest, SourceVolumeSliderQueuesOneWriteOfItem48WhileConnectedAndOnlyStoresOffline) {
+    ASSERT_TRUE(Drain());
+    const int before = FramesLike(kClassWrite, kBlockSystem, kSysSourceVolume);
+    WithNextModal<SvolumeDLG>([](SvolumeDLG& dialog) {
+        EXPECT_EQ(dialog.Entry(1), nullptr);  // the source of byte 1 is never shown
+        BitmapSlider* first = dialog.Fader(0);
+        first->SetPosition(72);
+        QTest::keyClick(first, Qt::Key_Right);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.Entry(0)->text(), "73");
+    });
+    view_->OnCommand(kCmdSourceVolumeEn);
+    EXPECT_EQ(SourceVolumeByte(0), 73);
+    ASSERT_TRUE(WaitFor([&] { return UnitSystem(kSysSourceVolume)[0] == 73; }));
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(FramesLike(kClassWrite, kBlockSystem, kSysSourceVolume), before + 1);
+
+    // The Connect button disconnects; then only the device image changes.
+    QTest::mouseClick(view_->Button(kIdConnect), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !view_->IsConnected(); }));
+    const int frames = unit_->FramesReceived();
+    WithNextModal<SvolumeDLG>([](SvolumeDLG& dialog) {
+        TypeInto(dialog.Entry(4), "12");
+        EXPECT_EQ(dialog.Fader(4)->Position(), 12);
+    });
+    view_->OnCommand(kCmdSourceVolumeEn);
+    EXPECT_EQ(SourceVolumeByte(4), 12);
+    QTest::qWait(50);
+    EXPECT_EQ(unit_->FramesReceived(), frames);
+    EXPECT_NE(UnitSystem(kSysSourceVolume)[4], 12);
+}
+
+TEST_F(DialogTest, EnterInASourceLevelMovesToTheNextShownLevelAndKeepsTheDialogOpen) {
+    WithNextModal<SvolumeDLG>([](SvolumeDLG& dialog) {
+        dialog.Entry(0)->setFocus();
+        QTest::keyClick(dialog.Entry(0), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.Entry(2)->hasFocus());
+        QTest::keyClick(dialog.Entry(4), Qt::Key_Return);
+        EXPECT_TRUE(dialog.Entry(0)->hasFocus());
+    });
+    view_->OnCommand(kCmdSourceVolumeEn);
+}
+
+TEST(NameDialog, OkCopiesAtMostTheCapacityAndCancelLeavesTheBuffer) {
+    QString buffer = QStringLiteral("Before");
+    {
+        InputSourceNameDlg dialog(nullptr, buffer, 15);
+        EXPECT_EQ(dialog.Edit()->text(), "Before");
+        dialog.Edit()->setText(QStringLiteral("Something else"));
+        dialog.reject();
+    }
+    EXPECT_EQ(buffer, "Before");
+    {
+        InputSourceNameDlg dialog(nullptr, buffer, 15);
+        dialog.Edit()->clear();
+        QTest::keyClicks(dialog.Edit(), QStringLiteral("A name of nineteen!"));
+        dialog.accept();
+    }
+    EXPECT_EQ(buffer, "A name of ninet");
+}
+
+TEST(ChannelTypeDialog, EscapeAndTheCloseBoxAnswerCancel) {
+    ModelReset reset;
+    SPEKDlg dialog(nullptr);
+    QTimer::singleShot(0, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    EXPECT_EQ(dialog.Run(), kSpekCancel);
+    QTimer::singleShot(0, [&dialog] { dialog.close(); });
+    EXPECT_EQ(dialog.Run(), kSpekCancel);
+}
+
+TEST_F(DialogTest, TransferWindowRanOverTheEighteenReadBackPacketsAndIsHidden) {
+    EXPECT_FALSE(view_->TransferWindow().isVisible());
+    EXPECT_EQ(view_->TransferWindow().Pos(), 17);
+    EXPECT_TRUE(view_->isEnabled());
+    // A reconnect shows it again while the unit is read back.
+    QTest::mouseClick(view_->Button(kIdConnect), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !view_->IsConnected(); }));
+    QTest::mouseClick(view_->Button(kIdConnect), Qt::LeftButton);
+    ASSERT_TRUE(WaitOnline());
+    EXPECT_FALSE(view_->TransferWindow().isVisible());
+    EXPECT_EQ(view_->TransferWindow().Pos(), 17);
+    EXPECT_TRUE(view_->isEnabled());
+}
+
+}  // namespace
+}  // namespace view_test

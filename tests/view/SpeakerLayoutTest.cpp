@@ -1,0 +1,188 @@
+// The crossover panel and the speaker layout of the left column, against the simulated unit.
+#include "ViewTestSupport.h"
+
+#include <QAction>
+#include <QMenu>
+#include <map>
+
+#include "controls/ComBoxBtn.h"
+#include "controls/ComBoxList.h"
+#include "model/LinkGroupTable.h"
+#include "view/CrossoverPanel.h"
+#include "view/PopupMenu.h"
+#include "view/SpeakerLayout.h"
+#include "view/ViewIds.h"
+
+namespace view_test {
+namespace {
+
+using LayoutTest = ViewFixture;
+
+int Command(int code) {
+    return kCmdSpeakerTypeFirst + code;
+}
+
+TEST_F(LayoutTest, HighPassTypedAboveTheLowPassIsHeldAtTheLowPass) {
+    CrossoverPanel& x = view_->Crossover();
+    TypeInto(x.Entry(CrossoverPanel::kLowPass), "3000");
+    ASSERT_EQ(Output(0).GetLowPass().GetFrequency(), 3000);
+
+    TypeInto(x.Entry(CrossoverPanel::kHighPass), "5000");
+    EXPECT_EQ(Output(0).GetHighPass().GetFrequency(), 3000);
+    EXPECT_EQ(x.Entry(CrossoverPanel::kHighPass)->text(), "3000Hz");
+    // And the other way round: a low-pass below the high-pass is held at the high-pass.
+    TypeInto(x.Entry(CrossoverPanel::kLowPass), "1000");
+    EXPECT_EQ(Output(0).GetLowPass().GetFrequency(), 3000);
+    EXPECT_EQ(x.Entry(CrossoverPanel::kLowPass)->text(), "3000Hz");
+    ASSERT_TRUE(WaitFor([&] {
+        const auto block = UnitOutput(0);
+        return Word(block, OutBlock::kCrossover + XoverLayout::kHighPassFreq) == 3000;
+    }));
+}
+
+TEST_F(LayoutTest, CrossoverEditsFollowTheLinkGroupAndSlopeOffIsItsOwnItem) {
+    {
+        ModelLock lock(ModelMutex());
+        LinkGroups().SetGroup(1, 0);
+    }
+    CrossoverPanel& x = view_->Crossover();
+    const int slopeOf2 = Output(2).GetLowPass().GetSlope();
+    x.OnType(CrossoverPanel::kLowPass, kFamilyBessel);
+    x.OnSlope(CrossoverPanel::kLowPass, CrossoverPanel::kOffItem);
+    EXPECT_EQ(Output(1).GetLowPass().GetFamily(), kFamilyBessel);
+    EXPECT_EQ(Output(1).GetLowPass().GetSlope(), kSlopeOff);
+    EXPECT_EQ(Output(2).GetLowPass().GetSlope(), slopeOf2);
+    view_->RefreshCrossoverPanel();
+    EXPECT_EQ(x.Slope(CrossoverPanel::kLowPass)->CurrentText(), "OFF");
+    EXPECT_EQ(x.Type(CrossoverPanel::kLowPass)->CurrentText(), "Bessel");
+    ASSERT_TRUE(WaitFor(
+        [&] { return UnitOutput(1)[OutBlock::kCrossover + XoverLayout::kLowPassSlope] == kSlopeOff; }));
+}
+
+TEST_F(LayoutTest, InchUnitsChangeOnlyTheText) {
+    NumEdit* entry = view_->Layout().DelayEntry(0);  // channel 0, "FL-Tweeter"
+    TypeInto(entry, "1.25");
+    ASSERT_EQ(Output(0).GetDelay(), 60);
+    const QString ms = entry->text();
+    EXPECT_EQ(ms, "1.250");
+
+    QTest::mouseClick(view_->Layout().UnitButton(kDelayUnitInch), Qt::LeftButton);
+    EXPECT_EQ(view_->DelayUnit(), kDelayUnitInch);
+    EXPECT_NE(entry->text(), ms);
+    EXPECT_EQ(Output(0).GetDelay(), 60);
+    EXPECT_TRUE(view_->Layout().UnitButton(kDelayUnitInch)->isChecked());
+    EXPECT_FALSE(view_->Layout().UnitButton(kDelayUnitMs)->isChecked());
+
+    QTest::mouseClick(view_->Layout().UnitButton(kDelayUnitCm), Qt::LeftButton);
+    QTest::mouseClick(view_->Layout().UnitButton(kDelayUnitMs), Qt::LeftButton);
+    EXPECT_EQ(entry->text(), ms);
+    EXPECT_EQ(Output(0).GetDelay(), 60);
+}
+
+TEST_F(LayoutTest, AssigningFrontLeftTweeterSendsTypesPresetsAndBlocksConflicts) {
+    view_->ResetSpeakerLayout(kSpekEmpty);
+    ASSERT_EQ(GetSpeakerType(0), 0);
+    {
+        PopupHook hook([](QMenu& menu, const QPoint&) { return PopupHook::FindCommand(menu, Command(1)); });
+        QTest::mouseClick(view_->Strip(0).speakerType, Qt::LeftButton);
+        EXPECT_EQ(hook.Shown(), 1);
+    }
+    EXPECT_EQ(GetSpeakerType(0), 1);
+    EXPECT_EQ(view_->Strip(0).speakerType->text(), "FL-Tweeter");
+    EXPECT_EQ(Output(0).GetHighPass().GetFrequency(), 2200);
+    EXPECT_EQ(Output(0).GetLowPass().GetFrequency(), 20000);
+    EXPECT_EQ((Output(0).GetMix()), (CKTV_OutData::MixLevels{100, 0, 0, 0}));
+    EXPECT_TRUE(view_->Layout().PositionButton(0)->isVisible());
+
+    // The unit gets the type table (item 145), the crossovers (stepped up an octave at a time) and the mix.
+    ASSERT_TRUE(WaitFor([&] {
+        const auto block = UnitOutput(0);
+        return UnitSystem(kSysSpeakerTypes)[0] == 1 &&
+               Word(block, OutBlock::kCrossover + XoverLayout::kHighPassFreq) == 2200 &&
+               block[OutBlock::kMix] == 100 && block[OutBlock::kMix + 1] == 0;
+    }));
+    EXPECT_GE(FramesLike(kClassWrite, kBlockSystem, kSysSpeakerTypes), 1);
+
+    // Channel 1's menu: "Tweeter" under Front, Left is checked and disabled, and the mid-tweeters and
+    // full ranges of both front sides are disabled.
+    struct Seen {
+        bool checked;
+        bool enabled;
+    };
+    std::map<int, Seen> seen;
+    {
+        PopupHook hook([&](QMenu& menu, const QPoint&) -> QAction* {
+            for (int code : {1, 2, 4, 6, 7, 10, 12}) {
+                QAction* a = PopupHook::FindCommand(menu, Command(code));
+                seen[code] = {a != nullptr && a->isChecked(), a != nullptr && a->isEnabled()};
+            }
+            return nullptr;
+        });
+        QTest::mouseClick(view_->Strip(1).speakerType, Qt::LeftButton);
+    }
+    EXPECT_EQ(view_->CurrentChannel(), 1);
+    EXPECT_TRUE(seen[1].checked);
+    EXPECT_FALSE(seen[1].enabled);
+    for (int code : {4, 6, 10, 12}) {
+        EXPECT_FALSE(seen[code].enabled) << code;
+    }
+    EXPECT_TRUE(seen[2].enabled);
+    EXPECT_TRUE(seen[7].enabled);
+    EXPECT_EQ(GetSpeakerType(1), 0);  // dismissed: nothing changed
+}
+
+TEST_F(LayoutTest, LayoutResetEmptyKeepsChannel7AndClearsEveryMix) {
+    SetSpeakerType(7, 19);
+    ClickInNextModal(3);  // "Empty"
+    QTest::mouseClick(view_->Button(kIdLayoutReset), Qt::LeftButton);
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(GetSpeakerType(c), 0) << c;
+        EXPECT_EQ(view_->Strip(c).speakerType->text(), "Empty");
+    }
+    EXPECT_EQ(GetSpeakerType(7), 19);
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_EQ(Output(c).GetMix(), CKTV_OutData::MixLevels{}) << c;
+        EXPECT_EQ(Output(c).GetLowPass().GetFrequency(), 20000) << c;
+    }
+    for (int k = 0; k < SpeakerLayout::kPositions; ++k) {
+        EXPECT_FALSE(view_->Layout().PositionButton(k)->isVisible()) << k;
+        EXPECT_FALSE(view_->Layout().DelayEntry(k)->isVisible()) << k;
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        const auto types = UnitSystem(kSysSpeakerTypes);
+        return types[0] == 0 && types[6] == 0 && types[7] == 19;
+    }));
+}
+
+TEST_F(LayoutTest, LayoutResetDefaultRestoresTypesAndTheirMixAndCancelChangesNothing) {
+    view_->ResetSpeakerLayout(kSpekEmpty);
+    ClickInNextModal(2);  // cancel
+    QTest::mouseClick(view_->Button(kIdLayoutReset), Qt::LeftButton);
+    EXPECT_EQ(GetSpeakerType(0), 0);
+
+    ClickInNextModal(1);  // "Default"
+    QTest::mouseClick(view_->Button(kIdLayoutReset), Qt::LeftButton);
+    const int defaults[] = {1, 7, 5, 11, 15, 18, 24};
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(GetSpeakerType(c), defaults[c]) << c;
+    }
+    EXPECT_EQ((Output(4).GetMix()), (CKTV_OutData::MixLevels{0, 0, 100, 0}));
+    EXPECT_EQ((Output(6).GetMix()), (CKTV_OutData::MixLevels{50, 50, 0, 0}));
+    EXPECT_EQ(Output(6).GetLowPass().GetFrequency(), 150);
+    EXPECT_EQ(view_->Strip(6).speakerType->text(), "Subwoofer");
+}
+
+TEST_F(LayoutTest, PositionButtonsSelectTheirChannel) {
+    // Default layout: "RL-FB" of channel 4 sits at position 8 ("CH9").
+    XPButton* rearLeft = view_->Layout().PositionButton(8);
+    ASSERT_TRUE(rearLeft->isVisible());
+    QTest::mouseClick(rearLeft, Qt::LeftButton);
+    EXPECT_EQ(view_->CurrentChannel(), 4);
+    EXPECT_TRUE(rearLeft->isChecked());
+    QTest::mouseClick(rearLeft, Qt::LeftButton);  // again: stays selected and highlighted
+    EXPECT_TRUE(rearLeft->isChecked());
+    EXPECT_EQ(view_->FindChannelForPosition(24), 6);
+}
+
+}  // namespace
+}  // namespace view_test
