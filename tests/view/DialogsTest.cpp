@@ -5,6 +5,8 @@
 #include <QLineEdit>
 
 #include "controls/BitmapSlider.h"
+#include "shell/AboutSoftDlg.h"
+#include "skin/TextTable.h"
 #include "view/DisplayDlg.h"
 #include "view/InputSourceNameDlg.h"
 #include "view/SPEKDlg.h"
@@ -117,6 +119,43 @@ TEST_F(DialogTest, TransferWindowRanOverTheEighteenReadBackPacketsAndIsHidden) {
     EXPECT_FALSE(view_->TransferWindow().isVisible());
     EXPECT_EQ(view_->TransferWindow().Pos(), 17);
     EXPECT_TRUE(view_->isEnabled());
+}
+
+}  // namespace
+}  // namespace view_test
+
+namespace view_test {
+namespace {
+
+// The small dialogs of both languages, grabbed for a person to look at.
+TEST(DialogScreens, EveryDialogIsGrabbedInBothLanguages) {
+    ModelReset reset;
+    for (int language : {kLangEnglish, kLangChinese}) {
+        g_nLanguage.store(language);
+        const QString suffix = language == kLangChinese ? "_zh.png" : "_en.png";
+        SPEKDlg spek(nullptr);
+        SvolumeDLG volume(nullptr, [] {});
+        AboutSoftDlg about(nullptr, QStringLiteral("DSP-K720T-EQ-V200"));
+        QString name = QStringLiteral("Source1");
+        InputSourceNameDlg names(nullptr, name, 15);
+        QWidget owner;
+        owner.resize(400, 200);
+        DisplayDlg transfer(&owner);
+        transfer.SetRange(0, 17);
+        transfer.SetPos(9);
+        const std::pair<QWidget*, const char*> dialogs[] = {
+            {&spek, "channel_type"}, {&volume, "source_volume"}, {&about, "about"},
+            {&names, "name"},        {&transfer, "transfer"},
+        };
+        for (const auto& [dialog, file] : dialogs) {
+            dialog->ensurePolished();
+            const QPixmap picture = dialog->grab();
+            EXPECT_FALSE(picture.isNull()) << file;
+            EXPECT_TRUE(picture.save(ScreensDir() + "/" + file + suffix)) << file;
+        }
+        EXPECT_EQ(transfer.windowTitle(), TextTable::Text(TextId::TitleTransfer, language));
+        EXPECT_EQ(spek.windowTitle(), TextTable::Text(TextId::TitleChannelType, language));
+    }
 }
 
 }  // namespace
