@@ -1,5 +1,6 @@
 #include "view/DisplayDlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,6 +54,9 @@ void DisplayDlg::ShowBusy(int mode) {
         disabled_->setEnabled(true);
     }
     mode_ = mode;
+    // Disabling moves the keyboard focus away; it comes back where it was when the window hides.
+    QWidget* focus = QApplication::focusWidget();
+    focusBefore_ = focus != nullptr && focus->window() == view_->window() ? focus : view_;
     disabled_ = DisabledTarget();
     disabled_->setEnabled(false);
     // The window stays usable whatever its owner's state: it is the only thing the user sees move.
@@ -74,6 +78,10 @@ void DisplayDlg::HideBusy() {
     hide();
     if (wasActive) {
         view_->window()->activateWindow();
+    }
+    if (focusBefore_) {
+        focusBefore_->setFocus(Qt::OtherFocusReason);
+        focusBefore_.clear();
     }
 }
 

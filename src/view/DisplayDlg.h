@@ -43,4 +43,5 @@ private:
     QTimer timer_;
     int mode_ = 0;
     QPointer<QWidget> disabled_;
+    QPointer<QWidget> focusBefore_;
 };

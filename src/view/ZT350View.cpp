@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 #include "controls/BitmapSlider.h"
@@ -286,8 +287,9 @@ void CZT350View::OnInitialUpdate() {
     Retext();
     LoadOutputsFromImage();
     RefreshAll();
-    // No control has the keyboard before the user picks one.
+    // No control has the keyboard before the user picks one, also once the window is shown.
     setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
     if (window() != nullptr) {
         window()->setWindowTitle(Text(TextId::TitleMainWindow));
     }
