@@ -7,7 +7,9 @@
 
 #include "controls/ComBoxBtn.h"
 #include "controls/ComBoxList.h"
+#include "graph/GraphIds.h"
 #include "model/LinkGroupTable.h"
+#include "model/Messages.h"
 #include "view/CrossoverPanel.h"
 #include "view/PopupMenu.h"
 #include "view/SpeakerLayout.h"
@@ -57,6 +59,28 @@ TEST_F(LayoutTest, CrossoverEditsFollowTheLinkGroupAndSlopeOffIsItsOwnItem) {
     EXPECT_EQ(x.Type(CrossoverPanel::kLowPass)->CurrentText(), "Bessel");
     ASSERT_TRUE(WaitFor(
         [&] { return UnitOutput(1)[OutBlock::kCrossover + XoverLayout::kLowPassSlope] == kSlopeOff; }));
+}
+
+TEST_F(LayoutTest, AGraphDragOfACrossoverIsShownAndCopiedToTheLinkedChannel) {
+    {
+        ModelLock lock(ModelMutex());
+        LinkGroups().SetGroup(1, 0);
+    }
+    // The graph has moved channel 0's high-pass handle and reports item 31.
+    Output(0).GetHighPass().SetFrequency(250, true);
+    view_->OnViewMessage(WM_GRAPH_CHANGED, 31, kGraphSelectionOutputBase);
+    EXPECT_EQ(view_->Crossover().Entry(CrossoverPanel::kHighPass)->text(), "250Hz");
+    EXPECT_EQ(Output(1).GetHighPass().GetFrequency(), 250);
+    EXPECT_NE(Output(2).GetHighPass().GetFrequency(), 250);
+    Output(0).GetLowPass().SetFrequency(8000, true);
+    view_->OnViewMessage(WM_GRAPH_CHANGED, 32, kGraphSelectionOutputBase);
+    EXPECT_EQ(view_->Crossover().Entry(CrossoverPanel::kLowPass)->text(), "8000Hz");
+    EXPECT_EQ(Output(1).GetLowPass().GetFrequency(), 8000);
+    ASSERT_TRUE(WaitFor([&] {
+        const auto block = UnitOutput(1);
+        return Word(block, OutBlock::kCrossover + XoverLayout::kHighPassFreq) == 250 &&
+               Word(block, OutBlock::kCrossover + XoverLayout::kLowPassFreq) == 8000;
+    }));
 }
 
 TEST_F(LayoutTest, InchUnitsChangeOnlyTheText) {
