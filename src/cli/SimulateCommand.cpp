@@ -5,17 +5,22 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
+#include <vector>
 
 #include "cli/CliCommand.h"
 #include "cli/Commands.h"
 #include "link/HidIdentity.h"
+#include "model/ZT350Doc.h"
 #include "sim/SimulatedUnit.h"
 #include "sim/VirtualHidServer.h"
 
 namespace {
 
 // simulate --listen PATH: serves the simulated unit on a socket until interrupted, so that the
-// tuning program, dsptool and other processes can be run against it (--virtual-hid PATH).
+// tuning program, dsptool and other processes can be run against it (--virtual-hid PATH). With
+// --dump FILE, SIGUSR1 writes the unit's live settings to FILE as a program file, so what reached
+// the unit can be looked at with `dsptool show` while the unit keeps serving.
 class SimulateCommand : public CliCommand {
 public:
     std::string_view Name() const override { return "simulate"; }
@@ -27,6 +32,8 @@ public:
         sub.add_option("--identity", m_identity, "Identity text the unit reports")
             ->default_str(SimulatedUnit::kDefaultIdentity);
         sub.add_option("--version", m_version, "USB version number the unit reports, e.g. 0x0200");
+        sub.add_option("--dump", m_dumpPath, "Program file the live settings are written to on SIGUSR1")
+            ->type_name("FILE");
         sub.add_option("--restart-ms", m_restartMs, "How long the unit is away after the updater step")
             ->check(CLI::NonNegativeNumber);
         sub.add_flag("--silent", m_faults.silent, "Fault: never answer");
@@ -58,13 +65,14 @@ public:
             identity.version = static_cast<std::uint16_t>(version);
         }
 
-        // SIGINT and SIGTERM are taken by sigwait below, in this thread only: block them before any
-        // thread starts, so every thread inherits the block.
-        sigset_t stop;
-        sigemptyset(&stop);
-        sigaddset(&stop, SIGINT);
-        sigaddset(&stop, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+        // SIGINT, SIGTERM and SIGUSR1 are taken by sigwait below, in this thread only: block them
+        // before any thread starts, so every thread inherits the block.
+        sigset_t waited;
+        sigemptyset(&waited);
+        sigaddset(&waited, SIGINT);
+        sigaddset(&waited, SIGTERM);
+        sigaddset(&waited, SIGUSR1);
+        pthread_sigmask(SIG_BLOCK, &waited, nullptr);
 
         auto unit = std::make_shared<SimulatedUnit>();
         unit->SetHidIdentity(identity);
@@ -81,13 +89,27 @@ public:
         }
         io.Note(fmt::format("serving the simulated unit at {}; stop with Ctrl-C", m_path));
         int received = 0;
-        sigwait(&stop, &received);
+        while (sigwait(&waited, &received) == 0 && received == SIGUSR1) {
+            Dump(*unit, io);
+        }
         server.Stop();
         return kExitOk;
     }
 
 private:
+    void Dump(SimulatedUnit& unit, const CliIo& io) const {
+        if (m_dumpPath.empty()) {
+            return;
+        }
+        std::vector<std::uint8_t> file;
+        unit.WithMemory([&file](UnitMemory& memory) { file = CZT350Doc::ProgramFileOf(*memory.Image(0)); });
+        if (WriteWholeFile(m_dumpPath, file) != FileResult::Ok) {
+            io.err << fmt::format("dsptool: cannot write {}\n", m_dumpPath) << std::flush;
+        }
+    }
+
     std::string m_path;
+    std::string m_dumpPath;
     std::string m_identity;
     std::string m_version;
     int m_restartMs = -1;

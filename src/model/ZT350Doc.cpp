@@ -44,16 +44,20 @@ private:
 
 }  // namespace
 
+std::vector<std::uint8_t> CZT350Doc::ProgramFileOf(std::span<const std::uint8_t, kImageSize> image) {
+    Bytes out;
+    out.reserve(kProgramFileSize);
+    AppendMarker(out);
+    Append(out, image);
+    return out;
+}
+
 std::vector<std::uint8_t> CZT350Doc::SerializeProgram() {
     ModelLock lock(ModelMutex());
     m_Data.WriteAll();
     auto live = TheDeviceImage().Live();
     live[kMusicOnByte] = 1;  // a stored program always comes back with its music input sounding
-    Bytes out;
-    out.reserve(kProgramFileSize);
-    AppendMarker(out);
-    Append(out, live);
-    return out;
+    return ProgramFileOf(live);
 }
 
 bool CZT350Doc::SerializeProgram(std::span<const std::uint8_t> file) {

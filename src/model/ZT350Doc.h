@@ -45,6 +45,9 @@ public:
 
     CKTV_Data& GetData() { return m_Data; }
 
+    // A program file holding this image as it stands.
+    static std::vector<std::uint8_t> ProgramFileOf(std::span<const std::uint8_t, kImageSize> image);
+
     // Storing: the record's values go into the live image first, with the music input sounding.
     std::vector<std::uint8_t> SerializeProgram();
     // Loading: the image is replaced and the records (not the effect record) loaded from it.

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLoggingCategory>
 #include <QMessageBox>
 
 #include "platform/DialogHook.h"
 
 namespace {
+
+// Every message the user is shown also goes to the log, where a support call or a script finds it.
+Q_LOGGING_CATEGORY(lcMessages, "dsptune.messages", QtInfoMsg)
 
 QString TitleOr(const QString& title) {
     return title.isEmpty() ? QApplication::applicationDisplayName() : title;
@@ -17,6 +21,7 @@ bool Ask(QWidget* parent, DialogHook::Kind kind, const QString& text, const QStr
     if (DialogHook* hook = DialogHook::Active()) {
         return hook->Respond({kind, TitleOr(title), text, {}, {}}).accept;
     }
+    qCInfo(lcMessages).noquote() << text;
     QMessageBox box(QMessageBox::Question, TitleOr(title), text, buttons, parent);
     return box.exec() == yes;
 }
@@ -28,6 +33,7 @@ void Dialogs::Information(QWidget* parent, const QString& text, const QString& t
         hook->Respond({DialogHook::Kind::Information, TitleOr(title), text, {}, {}});
         return;
     }
+    qCInfo(lcMessages).noquote() << text;
     QMessageBox box(QMessageBox::Information, TitleOr(title), text, QMessageBox::Ok, parent);
     box.exec();
 }
