@@ -105,6 +105,11 @@ void SimulatedUnit::WithMemory(const std::function<void(UnitMemory&)>& action) {
     action(m_memory);
 }
 
+void SimulatedUnit::SetWriteObserver(std::function<void(const UnitCommand&, const UnitMemory&)> observer) {
+    std::lock_guard lock(m_mutex);
+    m_writeObserver = std::move(observer);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reports
 // ---------------------------------------------------------------------------------------------
@@ -213,6 +218,9 @@ void SimulatedUnit::TakeFrame(std::span<const std::uint8_t> frame, bool& leave) 
             RecordStep(command.channel, command.payload);
         } else {
             m_memory.Write(command);
+            if (m_writeObserver) {
+                m_writeObserver(command, m_memory);
+            }
         }
         QueueReply(frame, kAcknowledge, {}, step && command.channel == kRestartStep);
         return;

@@ -64,6 +64,10 @@ public:
     // Runs action on the parameter memory under the unit's lock (inspection and set-up).
     void WithMemory(const std::function<void(UnitMemory&)>& action);
 
+    // Called under the unit's lock after each write the unit applies, with its memory as it now
+    // stands, so a test can watch the order in which values arrive. Empty: none.
+    void SetWriteObserver(std::function<void(const UnitCommand&, const UnitMemory&)> observer);
+
     // Traffic so far.
     int FramesReceived() const;
     int OutputReports() const;
@@ -103,6 +107,7 @@ private:
     int m_faultWrites = 0;
     int m_faultReplies = 0;
     UnitMemory m_memory;
+    std::function<void(const UnitCommand&, const UnitMemory&)> m_writeObserver;
 
     std::vector<std::uint8_t> m_incoming;  // the command frame being received
     std::deque<Reply> m_replies;

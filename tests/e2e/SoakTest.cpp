@@ -1,9 +1,13 @@
 // Thousands of random edits through the record setters while the link worker streams them to the
 // simulated unit; once nothing is queued or pending, the unit's memory must hold every byte the
-// program sends of its live image. SOAK_EDITS sets the number of edits (default 2000).
+// program sends of its live image, and no value may have arrived after a later one of the same
+// item. SOAK_EDITS sets the number of edits (default 20,000).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -20,7 +24,17 @@ int SoakEdits() {
     if (const char* text = std::getenv("SOAK_EDITS")) {
         return std::max(1, std::atoi(text));
     }
-    return 2000;
+    return 20000;
+}
+
+constexpr std::size_t kMusicBlock = ImageLayout::kMusic;
+
+std::size_t ItemOffset(int item) {
+    return static_cast<std::size_t>(item) * InBlock::kItemSize;
+}
+
+int Word(const ImageBytes& image, std::size_t offset) {
+    return image[offset] | (image[offset + 1] << 8);
 }
 
 Bytes LiveBytes(std::size_t offset, std::size_t size) {
@@ -35,13 +49,14 @@ public:
     RandomEditor(CKTV_Data& data, unsigned seed) : data_(data), random_(seed) {}
 
     void EditOnce() {
-        CKTV_OutData& out = data_.GetOutput(Pick(0, kOutputChannels - 1));
-        switch (Pick(0, 15)) {
+        const int channel = Pick(0, kOutputChannels - 1);
+        CKTV_OutData& out = data_.GetOutput(channel);
+        switch (Pick(0, 17)) {
             case 0:
                 out.SetGain(static_cast<std::int16_t>(Pick(0, 60)));
                 break;
-            case 1:
-                out.SetDelay(static_cast<std::int16_t>(Pick(0, 960)));
+            case 1:  // delays only grow, so a value arriving after a later one shows
+                out.SetDelay(Grown(out.GetDelay()));
                 break;
             case 2:
                 out.SetOn(static_cast<std::uint8_t>(Pick(0, 1)));
@@ -90,6 +105,12 @@ public:
                     LinkGroups().SetGroup(c, c);
                 }
                 break;
+            case 15:
+                EditMusicInput();
+                break;
+            case 16:
+                data_.GetMusic(0).SetDelay(Grown(data_.GetMusic(0).GetDelay()));
+                break;
             default:
                 out.GetBand(Pick(0, 30)).SetBypass(Pick(0, 1));
                 break;
@@ -98,6 +119,29 @@ public:
 
 private:
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+    std::int16_t Grown(int delay) {
+        return static_cast<std::int16_t>(std::min(kDelayMax, delay + Pick(1, 4)));
+    }
+
+    // The music input's items the program streams on its own: the basic item and the gate.
+    void EditMusicInput() {
+        CMusic_InData& music = data_.GetMusic(0);
+        switch (Pick(0, 3)) {
+            case 0:
+                music.SetGain(static_cast<std::int16_t>(Pick(0, kInputGainOffset)));
+                break;
+            case 1:
+                music.SetOn(static_cast<std::uint8_t>(Pick(0, 1)));
+                break;
+            case 2:
+                music.SetPhase(static_cast<std::uint8_t>(Pick(0, 1)));
+                break;
+            default:
+                music.SetGate(static_cast<std::uint8_t>(Pick(0, kGateOffset)));
+                break;
+        }
+    }
 
     void EditCrossover(CKTV_OutData& out) {
         CFilter& filter = Pick(0, 1) ? out.GetEQ().GetHighPass() : out.GetEQ().GetLowPass();
@@ -124,6 +168,48 @@ private:
 
     CKTV_Data& data_;
     std::mt19937 random_;
+};
+
+// Watches every write the unit applies: a delay (which the editor only grows) that goes down means
+// a value of the same item arrived after a later one.
+class OrderWatch {
+public:
+    explicit OrderWatch(SimulatedUnit& unit) : unit_(unit) {
+        unit_.WithMemory([this](UnitMemory& memory) { Take(*memory.Image(0), false); });
+        unit_.SetWriteObserver(
+            [this](const UnitCommand&, const UnitMemory& memory) { Take(*memory.Image(0), true); });
+    }
+    ~OrderWatch() { unit_.SetWriteObserver({}); }
+    OrderWatch(const OrderWatch&) = delete;
+    OrderWatch& operator=(const OrderWatch&) = delete;
+
+    std::vector<std::string> Faults() const {
+        std::lock_guard lock(mutex_);
+        return faults_;
+    }
+
+private:
+    static constexpr std::size_t kWatched = kOutputChannels + 1;  // the outputs, then the music input
+
+    void Take(const ImageBytes& image, bool check) {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < kWatched; ++i) {
+            const int delay = i < kOutputChannels
+                                  ? Word(image, OutputBlockOffset(static_cast<int>(i)) + OutBlock::kDelay)
+                                  : Word(image, kMusicBlock + InBlock::kDelay);
+            if (check && delay < last_[i] && faults_.size() < 10) {
+                faults_.push_back(
+                    (i < kOutputChannels ? "output " + std::to_string(i) : std::string("music")) +
+                    " delay went from " + std::to_string(last_[i]) + " back to " + std::to_string(delay));
+            }
+            last_[i] = delay;
+        }
+    }
+
+    SimulatedUnit& unit_;
+    mutable std::mutex mutex_;
+    std::array<int, kWatched> last_{};
+    std::vector<std::string> faults_;
 };
 
 struct SoakCase {
@@ -162,6 +248,7 @@ TEST_P(SoakTest, EveryEditReachesTheUnit) {
     session.OnConnectButton();
     ASSERT_TRUE(rig.PumpUntilOnline());
     unit->SetFaults(GetParam().faults);
+    const OrderWatch order(*unit);
 
     RandomEditor editor(rig.doc.GetData(), 20261212);
     const int edits = SoakEdits();
@@ -182,6 +269,15 @@ TEST_P(SoakTest, EveryEditReachesTheUnit) {
         for (std::size_t i = 0; i < live.size(); ++i) {
             EXPECT_EQ(live[i], inUnit[i]) << "output " << c << " byte " << i;
         }
+    }
+    // Of the music input the program streams the basic item and the gate.
+    for (const int item : {InBlock::kBasicItem, InBlock::kGateItem}) {
+        SCOPED_TRACE(item);
+        const std::size_t offset = kMusicBlock + ItemOffset(item);
+        EXPECT_EQ(LiveBytes(offset, InBlock::kItemSize), UnitBytes(0, offset, InBlock::kItemSize));
+    }
+    for (const std::string& fault : order.Faults()) {
+        ADD_FAILURE() << fault;
     }
     int unitVolume = -1;
     unit->WithMemory([&](UnitMemory& memory) { unitVolume = memory.MasterVolume(); });
