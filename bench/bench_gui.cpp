@@ -9,8 +9,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "BenchSummary.h"
 #include "graph/FStatic.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
@@ -64,10 +67,20 @@ struct Scene {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kRepaintFigure = "graph full repaint, current + 7 overlay curves";
+constexpr const char* kDragFigure = "graph drag step, mouse event to painted";
+
+// The seconds per iteration of each case's last (longest) run, for the summary.
+std::map<std::string, double>& LastSeconds() {
+    static std::map<std::string, double> seconds;
+    return seconds;
+}
+
 // The wall time per iteration as a share of one frame, on the result line.
-void ReportFrameShare(benchmark::State& state, Clock::duration elapsed) {
+void ReportFrameShare(benchmark::State& state, const char* figure, Clock::duration elapsed) {
     const double seconds =
         std::chrono::duration<double>(elapsed).count() / static_cast<double>(state.iterations());
+    LastSeconds()[figure] = seconds;
     char label[64];
     std::snprintf(label, sizeof label, "%.3f ms = %.3f of a 16.7 ms frame", seconds * 1e3,
                   seconds / kFrameSeconds);
@@ -80,7 +93,7 @@ void BM_FullRepaint(benchmark::State& state) {
     for (auto _ : state) {
         scene.graph->repaint();
     }
-    ReportFrameShare(state, Clock::now() - start);
+    ReportFrameShare(state, kRepaintFigure, Clock::now() - start);
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -102,7 +115,7 @@ void BM_DragStep(benchmark::State& state) {
     }
     const Clock::duration elapsed = Clock::now() - start;
     scene.Send(QEvent::MouseButtonRelease, from, Qt::NoButton);
-    ReportFrameShare(state, elapsed);
+    ReportFrameShare(state, kDragFigure, elapsed);
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -118,6 +131,13 @@ int main(int argc, char** argv) {
     std::printf("Response graph on the %s platform\n",
                 QGuiApplication::platformName().toLocal8Bit().constData());
     benchmark::RunSpecifiedBenchmarks();
+    for (const auto& [figure, seconds] : LastSeconds()) {
+        char measured[32];
+        char share[32];
+        std::snprintf(measured, sizeof measured, "%.3f ms", seconds * 1e3);
+        std::snprintf(share, sizeof share, "%.3f", seconds / kFrameSeconds);
+        AddSummaryRow({figure, measured, "16.7 ms frame", share, ""});
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "BenchSummary.h"
 #include "link/HidLink.h"
 #include "link/HidReport.h"
 #include "link/KTVCommand.h"
@@ -147,5 +148,14 @@ int main() {
     std::printf("wall time (median of %d): %.1f ms\n", kRounds, median);
     std::printf("protocol floor:            %.1f ms\n", floor);
     std::printf("ratio:                     %.4f (goal <= 1.05)\n", median / floor);
+    char measured[32];
+    char against[48];
+    char ratio[32];
+    std::snprintf(measured, sizeof measured, "%.1f ms", median);
+    std::snprintf(against, sizeof against, "%.1f ms protocol floor", floor);
+    std::snprintf(ratio, sizeof ratio, "%.4f", median / floor);
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "link read-back, %zu packets", sequence.size());
+    AddSummaryRow({figure, measured, against, ratio, "<= 1.05"});
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSummary.h"
 #include "ReferenceResponse.h"
 #include "dsp/ChannelCurve.h"
 #include "dsp/FilterDisplay.h"
@@ -334,7 +335,43 @@ public:
         }
     }
 
+    // The headline figures for the summary: wall time per iteration against the reference.
+    void AddSummaryRows() const {
+        struct Line {
+            const char* name;
+            const char* figure;
+            const char* goal;
+        };
+        const Line lines[] = {
+            {"DragStep/production", "response drag step", ">= 20x"},
+            {"DragStep/records", "response drag step, through the records", ">= 20x"},
+            {"FullRecompute/production", "response full recompute, 8 channels", ""},
+            {"FullRecompute/records", "response full recompute, through the records", ""},
+        };
+        for (const Line& line : lines) {
+            const std::string name = line.name;
+            const auto r = m_best.find(name.substr(0, name.find('/')) + "/reference");
+            const auto p = m_best.find(name);
+            if (r == m_best.end() || p == m_best.end()) {
+                continue;
+            }
+            AddSummaryRow({line.figure, Micro(p->second.real), Micro(r->second.real) + " reference",
+                           Times(r->second.real / p->second.real), line.goal});
+        }
+    }
+
 private:
+    static std::string Micro(double us) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f us", us);
+        return text;
+    }
+    static std::string Times(double ratio) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1fx", ratio);
+        return text;
+    }
+
     struct Best {
         double real = std::numeric_limits<double>::infinity();
         double cpu = std::numeric_limits<double>::infinity();
@@ -352,6 +389,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
+    reporter.AddSummaryRows();
     benchmark::Shutdown();
     return 0;
 }
