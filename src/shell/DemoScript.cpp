@@ -14,46 +14,140 @@
 #include "link/ConnectionSession.h"
 #include "model/DataDefine.h"
 #include "shell/MainFrm.h"
+#include "view/CH_Link_Dlg.h"
+#include "view/LimiterDlg.h"
+#include "view/OutputDlg.h"
 #include "view/PopupMenu.h"
 #include "view/ViewIds.h"
 #include "view/ZT350View.h"
 
 namespace {
+
 constexpr int kStepMs = 400;
 constexpr int kReadBackWaitTicks = 25;  // 10 s at kStepMs
+
+// Band gain codes: 200 is 0 dB, one step 0.1 dB.
+struct BandShape {
+    int band;
+    int gainCode;
+};
+constexpr BandShape kShape[] = {{3, 260}, {9, 155}, {16, 230}, {24, 170}};
+
+template <typename T>
+T* TopLevel() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<T*>(widget); found != nullptr && found->isVisible()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-DemoScript::DemoScript(CMainFrame& frame, CZT350View& view, QString picture)
-    : frame_(frame), view_(view), picture_(std::move(picture)) {
+DemoScript::DemoScript(CMainFrame& frame, CZT350View& view, QString target)
+    : frame_(frame), view_(view), target_(std::move(target)) {
     timer_.setInterval(kStepMs);
     connect(&timer_, &QTimer::timeout, this, &DemoScript::Next);
-    steps_ = {
-        [this] { view_.Strip(kChannel).header->click(); },
-        [this] {
-            BitmapSlider* fader = view_.Strip(kChannel).fader;
-            fader->SetValueMirrored(kGainStep);
-            view_.OnControlMessage(kMsgFaderSettled, static_cast<quintptr>(fader->Id()), fader->Position());
-        },
-        [this] {
-            PopupHook hook([](QMenu& menu, const QPoint&) {
-                return PopupHook::FindCommand(menu, kCmdSpeakerTypeFirst + kSpeakerCode);
-            });
-            view_.Strip(kChannel).speakerType->click();
-        },
-        [this] { view_.OnCommand(kCmdLanguage); },
-        [this] {
-            const QString path = QFileInfo(picture_).absoluteFilePath();
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            if (!frame_.grab().save(path, "PNG")) {
-                std::fprintf(stderr, "dsptune: cannot write %s\n", qPrintable(path));
-                QApplication::exit(1);
-                return;
-            }
-            std::printf("%s\n", qPrintable(path));
-            std::fflush(stdout);
-            QApplication::exit(0);
-        },
+    AddTuningSteps();
+    if (IsSinglePicture(target_)) {
+        AddSinglePictureSteps();
+    } else {
+        AddGuideSteps();
+    }
+    steps_.push_back([] { QApplication::exit(0); });
+}
+
+bool DemoScript::IsSinglePicture(const QString& target) {
+    return target.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+}
+
+void DemoScript::AddTuningSteps() {
+    steps_.push_back([this] { view_.Strip(kChannel).header->click(); });
+    steps_.push_back([this] {
+        BitmapSlider* fader = view_.Strip(kChannel).fader;
+        fader->SetValueMirrored(kGainStep);
+        view_.OnControlMessage(kMsgFaderSettled, static_cast<quintptr>(fader->Id()), fader->Position());
+    });
+    steps_.push_back([this] {
+        PopupHook hook([](QMenu& menu, const QPoint&) {
+            return PopupHook::FindCommand(menu, kCmdSpeakerTypeFirst + kSpeakerCode);
+        });
+        view_.Strip(kChannel).speakerType->click();
+    });
+    steps_.push_back([this] {
+        for (const BandShape& shape : kShape) {
+            ShapeBand(shape.band, shape.gainCode);
+        }
+    });
+}
+
+// As the band's fader reports a drag that settles there.
+void DemoScript::ShapeBand(int band, int gainCode) {
+    auto* eq = view_.findChild<OutputDlg*>();
+    if (eq == nullptr || band >= eq->VisibleBands()) {
+        return;
+    }
+    BitmapSlider* fader = eq->Band(band).fader;
+    fader->SetValueMirrored(gainCode);
+    emit fader->Message(kMsgFaderSettled, static_cast<quintptr>(fader->Id()), fader->Position());
+}
+
+void DemoScript::AddSinglePictureSteps() {
+    steps_.push_back([this] { view_.OnCommand(kCmdLanguage); });
+    steps_.push_back([this] { Save(frame_, QFileInfo(target_).absoluteFilePath()); });
+}
+
+void DemoScript::AddGuideSteps() {
+    const auto language = [] {
+        return g_nLanguage.load() == kLangChinese ? QStringLiteral("zh") : QStringLiteral("en");
     };
+    steps_.push_back([this, language] { Save(frame_, GuidePicture(QStringLiteral("main-") + language())); });
+    // The link dialog is modal. It is opened from a timer of its own, because a timer does not fire
+    // again while its handler is still running, and the script's next steps run in the dialog's loop.
+    steps_.push_back([this] {
+        QTimer::singleShot(0, this, [this] {
+            if (XPButton* link = view_.Button(kIdLink)) {
+                link->click();
+            }
+        });
+    });
+    steps_.push_back([this] {
+        if (auto* dialog = TopLevel<CH_Link_Dlg>()) {
+            Save(*dialog, GuidePicture(QStringLiteral("link")));
+            dialog->reject();
+        }
+    });
+    steps_.push_back([this] {
+        if (XPButton* mixer = view_.Button(kIdMixer)) {
+            mixer->click();
+        }
+    });
+    steps_.push_back([this] {
+        if (auto* mixer = TopLevel<LimiterDlg>()) {
+            Save(*mixer, GuidePicture(QStringLiteral("mixer")));
+            mixer->close();
+        }
+    });
+    steps_.push_back([this] { view_.OnCommand(kCmdLanguage); });
+    steps_.push_back([this, language] { Save(frame_, GuidePicture(QStringLiteral("main-") + language())); });
+}
+
+QString DemoScript::GuidePicture(const QString& name) const {
+    return QDir(target_).absoluteFilePath(name + QStringLiteral(".png"));
+}
+
+bool DemoScript::Save(QWidget& widget, const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!widget.grab().save(path, "PNG")) {
+        std::fprintf(stderr, "dsptune: cannot write %s\n", qPrintable(path));
+        timer_.stop();
+        QApplication::exit(1);
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    std::fflush(stdout);
+    return true;
 }
 
 void DemoScript::Start() {

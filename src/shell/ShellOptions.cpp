@@ -26,11 +26,13 @@ bool ShellOptions::HasRegistrationSwitch(int argc, const char* const* argv) {
 
 QString ShellOptions::Usage() {
     return QStringLiteral(
-        "Usage: dsptune [--simulate | --virtual-hid PATH] [--lang en|zh] [--demo FILE.png] [--gallery DIR]\n"
+        "Usage: dsptune [--simulate | --virtual-hid PATH] [--lang en|zh] [--demo FILE.png|DIR] [--gallery "
+        "DIR]\n"
         "  --simulate          work with the built-in simulated unit\n"
         "  --virtual-hid PATH  work with a unit served on the Unix socket PATH (also DSP_VIRTUAL_HID)\n"
         "  --lang en|zh        interface language (default: the system's; Chinese only for zh_CN)\n"
         "  --demo FILE.png     run a short scripted session, write a screenshot, print its path, exit\n"
+        "  --demo DIR          the same session, writing the user guide's screenshots to DIR\n"
         "  --gallery DIR       write pictures of every control in both languages to DIR and exit\n");
 }
 

@@ -12,7 +12,7 @@ struct ShellOptions {
     bool simulate = false;                 // --simulate: the built-in simulated unit
     QString virtualHid;                    // --virtual-hid PATH: a unit served on a socket
     Language language = Language::System;  // --lang en|zh
-    QString demoPicture;                   // --demo FILE.png: a short scripted session, then a screenshot
+    QString demoPicture;                   // --demo FILE.png|DIR: a short scripted session, then screenshots
     QString galleryFolder;                 // --gallery DIR: pictures of every control, no window
     bool help = false;
     QString error;  // a bad command line, said in one line

@@ -1,6 +1,7 @@
 // The tuning program in a real X window (Xvfb, xcb platform) against a unit served by another
 // process, driven with xdotool as a user drives it: the fader drag reaches the unit's memory, a
-// unit that dies is reported, and a unit that comes back is found again without a click.
+// unit that dies is reported, and a unit that comes back is found again without a click. And the
+// scripted demo session that writes the user guide's pictures.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -288,4 +289,50 @@ TEST_F(RealWindowTest, FaderDragReachesTheUnitAndALostUnitIsReportedAndFoundAgai
     DragFaderDown(*window, 0.0, 13);
     EXPECT_TRUE(UnitComesToHold(-10.0));
     EXPECT_TRUE(program_->Running());
+}
+
+namespace {
+
+// Width and height from a PNG file's header; nullopt when it is not a PNG.
+std::optional<std::pair<int, int>> PngSize(const fs::path& file) {
+    const std::string bytes = ReadText(file);
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
+        return std::nullopt;
+    }
+    const auto word = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+        }
+        return value;
+    };
+    return std::pair{word(16), word(20)};
+}
+
+}  // namespace
+
+// The user guide's pictures come from the program itself, through the same scripted session.
+TEST(DemoPictures, TheDemoWritesTheUserGuidesPicturesIntoAFolder) {
+    char pattern[] = "/tmp/dspdemoXXXXXX";
+    const fs::path folder = ::mkdtemp(pattern);
+    const CommandResult demo =
+        RunCommand({DSPTUNE_PATH, "--simulate", "--lang", "en", "--demo", (folder / "screens").string()},
+                   {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + (folder / "config").string(),
+                    "XDG_RUNTIME_DIR=" + folder.string(), "DSP_VIRTUAL_HID="},
+                   60s);
+    EXPECT_EQ(demo.exitCode, 0) << demo.output;
+    for (const char* name : {"main-en", "main-zh"}) {
+        EXPECT_EQ(PngSize(folder / "screens" / (std::string(name) + ".png")),
+                  std::optional(std::pair{kWindowWidth, kWindowHeight}))
+            << name << "\n"
+            << demo.output;
+    }
+    for (const char* name : {"link", "mixer"}) {
+        const auto size = PngSize(folder / "screens" / (std::string(name) + ".png"));
+        ASSERT_TRUE(size) << name << "\n" << demo.output;
+        EXPECT_GT(size->first, 300) << name;
+        EXPECT_GT(size->second, 150) << name;
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
