@@ -32,11 +32,16 @@ std::string HostName() {
     return name.data();
 }
 
-// The file name of the program a process runs; empty when it cannot be seen.
-std::string ProgramOf(long long pid) {
+// The file name of the program a process runs; empty when it cannot be seen (then a live process
+// id alone keeps a claim).
+std::string ProgramOf([[maybe_unused]] long long pid) {
+#if defined(__linux__)
     std::error_code error;
     const auto target = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
     return error ? std::string() : target.filename().string();
+#else
+    return {};
+#endif
 }
 
 bool ProcessAlive(long long pid) {

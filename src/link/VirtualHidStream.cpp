@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/LocalSocket.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -60,7 +62,7 @@ std::unique_ptr<VirtualHidStream> VirtualHidStream::Connect(const std::string& p
     if (!MakeAddress(path, address)) {
         return nullptr;
     }
-    UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    UniqueFd socket = LocalSocket::Open();
     if (!socket.Valid()) {
         return nullptr;
     }
@@ -78,7 +80,7 @@ bool VirtualHidStream::Send(std::uint8_t type, std::span<const std::uint8_t> bod
     const std::vector<std::uint8_t> bytes = virtual_hid::Encode(type, body);
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        const ssize_t n = ::send(socket_.Get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = LocalSocket::Send(socket_.Get(), bytes.data() + sent, bytes.size() - sent);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {

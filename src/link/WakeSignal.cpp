@@ -1,19 +1,42 @@
 #include "link/WakeSignal.h"
 
-#include <sys/eventfd.h>
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdint>
+#include <array>
 
-WakeSignal::WakeSignal() : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+namespace {
+
+bool NonBlockingCloseOnExec(int fd) {
+    const int status = ::fcntl(fd, F_GETFL);
+    const int descriptor = ::fcntl(fd, F_GETFD);
+    return status >= 0 && descriptor >= 0 && ::fcntl(fd, F_SETFL, status | O_NONBLOCK) == 0 &&
+           ::fcntl(fd, F_SETFD, descriptor | FD_CLOEXEC) == 0;
+}
+
+}  // namespace
+
+WakeSignal::WakeSignal() {
+    int ends[2] = {-1, -1};
+    if (::pipe(ends) != 0) {
+        return;
+    }
+    UniqueFd read(ends[0]);
+    UniqueFd write(ends[1]);
+    if (NonBlockingCloseOnExec(read.Get()) && NonBlockingCloseOnExec(write.Get())) {
+        read_ = std::move(read);
+        write_ = std::move(write);
+    }
+}
 
 void WakeSignal::Signal() {
-    const std::uint64_t one = 1;
-    // Only fails when the counter is full, and then it is signalled anyway.
-    [[maybe_unused]] const ssize_t written = ::write(fd_.Get(), &one, sizeof one);
+    const char one = 1;
+    // Only fails when the pipe is full, and then it is signalled anyway.
+    [[maybe_unused]] const ssize_t written = ::write(write_.Get(), &one, 1);
 }
 
 void WakeSignal::Clear() {
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t got = ::read(fd_.Get(), &count, sizeof count);
+    std::array<char, 64> drained{};
+    while (::read(read_.Get(), drained.data(), drained.size()) > 0) {
+    }
 }

@@ -3,16 +3,17 @@
 #include "link/UniqueFd.h"
 
 // Wakes a thread that sleeps in poll(): its descriptor becomes readable once signalled and stays
-// so until cleared.
+// so until cleared. A pipe, so that it works on every POSIX system.
 class WakeSignal {
 public:
     WakeSignal();
 
-    bool Valid() const { return fd_.Valid(); }
-    int Fd() const { return fd_.Get(); }
+    bool Valid() const { return read_.Valid() && write_.Valid(); }
+    int Fd() const { return read_.Get(); }
     void Signal();
     void Clear();
 
 private:
-    UniqueFd fd_;
+    UniqueFd read_;
+    UniqueFd write_;
 };

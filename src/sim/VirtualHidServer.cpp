@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "link/LinkTiming.h"
+#include "link/LocalSocket.h"
 
 namespace {
 // A client that does not read its answers is given this long before it is dropped.
@@ -25,7 +26,7 @@ bool IsStaleSocket(const std::string& path, const sockaddr_un& address) {
     if (::lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) {
         return false;
     }
-    UniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    UniqueFd probe = LocalSocket::Open();
     return probe.Valid() &&
            ::connect(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
            errno == ECONNREFUSED;
@@ -190,7 +191,7 @@ bool VirtualHidServer::BindSocket() {
     if (!VirtualHidStream::MakeAddress(path_, address)) {
         return false;
     }
-    UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    UniqueFd listener = LocalSocket::Open();
     if (!listener.Valid()) {
         return false;
     }
@@ -221,7 +222,7 @@ void VirtualHidServer::CloseSocket() {
 
 void VirtualHidServer::AcceptClients() {
     for (;;) {
-        UniqueFd socket(::accept4(listener_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        UniqueFd socket = LocalSocket::Accept(listener_.Get());
         if (!socket.Valid()) {
             return;
         }
