@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct FaultCase {
     EndReason end;
     std::vector<SessionText> shown;
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const std::vector<SessionText> kUnable{SessionText::kUnableToConnect};
 

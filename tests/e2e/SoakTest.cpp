@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <mutex>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -216,6 +217,11 @@ struct SoakCase {
     const char* name;
     UnitFaults faults;
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const SoakCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SoakTest : public ::testing::TestWithParam<SoakCase>, public SimulatedSession {
 protected:
