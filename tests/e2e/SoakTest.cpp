@@ -92,7 +92,7 @@ public:
                 out.SetLimitRelease(static_cast<std::uint8_t>(Pick(0, 5)));
                 break;
             case 11:
-                out.SetName(RandomName());
+                out.SetName(NextName());
                 break;
             case 12:
                 TheDeviceImage().SetMasterVolume(Pick(0, 60));
@@ -159,20 +159,21 @@ private:
         }
     }
 
-    std::string RandomName() {
-        std::string name(static_cast<std::size_t>(Pick(1, 7)), ' ');
-        for (char& c : name) {
-            c = static_cast<char>(Pick('A', 'z'));
-        }
-        return name;
+    // Names only grow: "~" sorts after every default name, then a counter shared by all outputs.
+    std::string NextName() {
+        const std::string digits = std::to_string(std::min(++names_, 99999));
+        return "~" + std::string(5 - digits.size(), '0') + digits;
     }
 
     CKTV_Data& data_;
     std::mt19937 random_;
+    int names_ = 0;
 };
 
-// Watches every write the unit applies: a delay (which the editor only grows) that goes down means
-// a value of the same item arrived after a later one.
+// Watches every write the unit applies. The editor only ever grows two things: delays (in the
+// basic item of every output and of the music input) and output names (their own item, from one
+// counter for all outputs). Either going down means a value of the same item arrived after a later
+// one.
 class OrderWatch {
 public:
     explicit OrderWatch(SimulatedUnit& unit) : unit_(unit) {
@@ -190,26 +191,49 @@ public:
     }
 
 private:
-    static constexpr std::size_t kWatched = kOutputChannels + 1;  // the outputs, then the music input
+    static constexpr std::size_t kDelays = kOutputChannels + 1;  // the outputs, then the music input
+
+    static std::string Travelling(const ImageBytes& image, int channel) {
+        const auto from =
+            image.begin() + static_cast<std::ptrdiff_t>(OutputBlockOffset(channel) + OutBlock::kName);
+        const auto to =
+            image.begin() + static_cast<std::ptrdiff_t>(OutputBlockOffset(channel) + OutBlock::kSendSize);
+        return std::string(from, to);
+    }
 
     void Take(const ImageBytes& image, bool check) {
         std::lock_guard lock(mutex_);
-        for (std::size_t i = 0; i < kWatched; ++i) {
+        for (std::size_t i = 0; i < kDelays; ++i) {
             const int delay = i < kOutputChannels
                                   ? Word(image, OutputBlockOffset(static_cast<int>(i)) + OutBlock::kDelay)
                                   : Word(image, kMusicBlock + InBlock::kDelay);
-            if (check && delay < last_[i] && faults_.size() < 10) {
-                faults_.push_back(
-                    (i < kOutputChannels ? "output " + std::to_string(i) : std::string("music")) +
-                    " delay went from " + std::to_string(last_[i]) + " back to " + std::to_string(delay));
+            if (check && delay < delays_[i]) {
+                Fault((i < kOutputChannels ? "output " + std::to_string(i) : std::string("music")) +
+                      " delay went from " + std::to_string(delays_[i]) + " back to " + std::to_string(delay));
             }
-            last_[i] = delay;
+            delays_[i] = delay;
+        }
+        for (int c = 0; c < kOutputChannels; ++c) {
+            std::string name = Travelling(image, c);
+            std::string& last = names_[static_cast<std::size_t>(c)];
+            if (check && name < last) {
+                Fault("output " + std::to_string(c) + " name went from \"" + last.c_str() + "\" back to \"" +
+                      name.c_str() + "\"");
+            }
+            last = std::move(name);
+        }
+    }
+
+    void Fault(std::string text) {
+        if (faults_.size() < 10) {
+            faults_.push_back(std::move(text));
         }
     }
 
     SimulatedUnit& unit_;
     mutable std::mutex mutex_;
-    std::array<int, kWatched> last_{};
+    std::array<int, kDelays> delays_{};
+    std::array<std::string, kOutputChannels> names_;
     std::vector<std::string> faults_;
 };
 
