@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -13,35 +11,12 @@
 #include "model/DataDefine.h"
 #include "model/DeviceImage.h"
 #include "model/ZT350Doc.h"
+#include "support/DsptoolRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-Bytes ReadBytes(const fs::path& path) {
-    const std::string text = ReadText(path);
-    return Bytes(text.begin(), text.end());
-}
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
 
 // Runs the real dsptool in a private folder and environment.
 class DsptoolTest : public ::testing::Test {
@@ -75,19 +50,7 @@ protected:
         ASSERT_EQ(doc.SaveAllPresetsFile(all), FileResult::Ok);
     }
 
-    RunResult Run(const std::vector<std::string>& args) {
-        std::string command = Quote(DSPTOOL_PATH);
-        for (const auto& arg : args) {
-            command += " " + Quote(arg);
-        }
-        command += " >" + Quote((folder / "out.txt").string()) + " 2>" + Quote((folder / "err.txt").string());
-        const int raw = std::system(command.c_str());
-        RunResult result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = ReadText(folder / "out.txt");
-        result.err = ReadText(folder / "err.txt");
-        return result;
-    }
+    RunResult Run(const std::vector<std::string>& args) { return RunDsptool(args, folder); }
 
     nlohmann::json Show(const fs::path& file) {
         const RunResult shown = Run({"show", file.string(), "--json"});

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -17,6 +16,7 @@
 
 #include "model/DeviceImage.h"
 #include "model/ZT350Doc.h"
+#include "support/DsptoolRun.h"
 
 extern char** environ;
 
@@ -25,30 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-Bytes ReadBytes(const fs::path& path) {
-    const std::string text = ReadText(path);
-    return Bytes(text.begin(), text.end());
-}
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
 
 // The eight output blocks as they travel, from a program file.
 Bytes OutputBlocks(const fs::path& program) {
@@ -110,19 +86,7 @@ protected:
         server = 0;
     }
 
-    RunResult Run(const std::vector<std::string>& args) {
-        std::string command = Quote(DSPTOOL_PATH);
-        for (const auto& arg : args) {
-            command += " " + Quote(arg);
-        }
-        command += " >" + Quote((folder / "out.txt").string()) + " 2>" + Quote((folder / "err.txt").string());
-        const int raw = std::system(command.c_str());
-        RunResult result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = ReadText(folder / "out.txt");
-        result.err = ReadText(folder / "err.txt");
-        return result;
-    }
+    RunResult Run(const std::vector<std::string>& args) { return RunDsptool(args, folder); }
 
     // A command against the served unit.
     RunResult Unit(std::vector<std::string> args) {

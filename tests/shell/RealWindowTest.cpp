@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -49,11 +50,6 @@ constexpr int kGainSteps = 60;
 int ThumbCentreY(double gainDb) {
     const int position = static_cast<int>(std::lround(-gainDb));
     return kFaderTop + kFaderMargin + kThumbHalf + kFaderTravel * position / kGainSteps;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,

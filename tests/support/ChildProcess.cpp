@@ -1,4 +1,5 @@
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,8 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 extern char** environ;
@@ -54,11 +53,6 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     const int failed = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return failed == 0 ? pid : -1;
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -156,7 +150,7 @@ CommandResult RunCommand(const std::vector<std::string>& arguments,
             result.exitCode = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
         }
     }
-    result.output = ReadWhole(pattern);
+    result.output = ReadText(pattern);
     std::filesystem::remove(pattern);
     return result;
 }
