@@ -11,6 +11,7 @@
 #include "cli/CliCommand.h"
 #include "cli/Commands.h"
 #include "link/HidIdentity.h"
+#include "model/NumberText.h"
 #include "model/ZT350Doc.h"
 #include "sim/SimulatedUnit.h"
 #include "sim/VirtualHidServer.h"
@@ -52,17 +53,11 @@ public:
     int Run(const CliIo& io) override {
         HidIdentity identity = kUnitIdentity;
         if (!m_version.empty()) {
-            std::size_t used = 0;
-            unsigned long version = 0;
-            try {
-                version = std::stoul(m_version, &used, 0);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != m_version.size() || version > 0xFFFF) {
+            std::uint16_t version = 0;
+            if (!NumberText::WholeUnsigned(m_version, version)) {
                 return io.Fail(kExitUsage, fmt::format("--version {}: not a 16-bit number", m_version));
             }
-            identity.version = static_cast<std::uint16_t>(version);
+            identity.version = version;
         }
 
         // SIGINT, SIGTERM and SIGUSR1 are taken by sigwait below, in this thread only: block them

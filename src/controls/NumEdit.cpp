@@ -126,17 +126,8 @@ void NumEdit::focusOutEvent(QFocusEvent* event) {
     if (event->reason() == Qt::PopupFocusReason) {
         return;  // the context menu is no leaving of the field
     }
-    if (modified_) {
-        const NumFormat::Commit c = NumFormat::CommitText(setup_, text(), value_);
-        if (c.act) {
-            value_ = c.raw;
-            UpdateText();
-            SendCommand();
-        } else {
-            // "OFF" in a frequency field changes nothing and tells nobody; the field shows the
-            // value it still holds rather than a text that is not its value.
-            UpdateText();
-        }
+    if (modified_ && CommitTyped()) {
+        SendCommand();
     }
     focusLook_ = false;
     ApplyColours();
@@ -146,7 +137,23 @@ void NumEdit::focusOutEvent(QFocusEvent* event) {
     }
 }
 
+bool NumEdit::CommitTyped() {
+    const NumFormat::Commit c = NumFormat::CommitText(setup_, text(), value_);
+    if (c.act) {
+        value_ = c.raw;
+    }
+    // "OFF" in a frequency field changes nothing; the field shows the value it still holds rather
+    // than a text that is not its value.
+    UpdateText();
+    return c.act;
+}
+
 void NumEdit::mousePressEvent(QMouseEvent* event) {
+    // Typed text is committed before the click reports: the owner reads the field with the read
+    // rule, which would drop a value out of its bounds, or the whole text for a crossover field.
+    if (modified_) {
+        CommitTyped();
+    }
     SendCommand();
     if (!hasFocus()) {
         swallowingClick_ = true;
@@ -186,7 +193,7 @@ void NumEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 void NumEdit::keyPressEvent(QKeyEvent* event) {
     // The arrow keys step the value through the spin, as with any up-down control's buddy.
     if (spin_ && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-        spin_->StepBy(event->key() == Qt::Key_Up ? 1 : -1);
+        spin_->StepShown(event->key() == Qt::Key_Up);
         if (!isReadOnly()) {
             selectAll();
         }

@@ -55,6 +55,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Applies the commit rule to typed text and redisplays; false when the rule does nothing.
+    bool CommitTyped();
     void SendCommand();
     void GainFocusLook();
     void InvalidateInParent();

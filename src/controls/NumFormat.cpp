@@ -6,6 +6,7 @@
 
 #include "controls/ControlIds.h"
 #include "model/DataDefine.h"
+#include "model/NumberText.h"
 
 namespace {
 
@@ -108,103 +109,53 @@ double QHigh() {
     return QTable()[kBandwidthCodeMin];
 }
 
+// "%.Nf" followed by a unit, without the locale.
+QString Fixed(double value, int decimals, const char* unit = "") {
+    return QString::fromStdString(NumberText::Fixed(value, decimals)) + QLatin1String(unit);
+}
+
 }  // namespace
 
 double NumFormat::ParseReal(const QString& text) {
-    // Sign, digits, fraction and exponent only: no "inf", "nan" or hexadecimal forms.
-    const QByteArray bytes = text.toLatin1();
-    const char* p = bytes.constData();
-    while (*p == ' ' || *p == '\t') {
-        ++p;
-    }
-    const char* start = p;
-    if (*p == '+' || *p == '-') {
-        ++p;
-    }
-    bool digits = false;
-    while (*p >= '0' && *p <= '9') {
-        ++p;
-        digits = true;
-    }
-    if (*p == '.') {
-        ++p;
-        while (*p >= '0' && *p <= '9') {
-            ++p;
-            digits = true;
-        }
-    }
-    if (!digits) {
-        return 0.0;
-    }
-    if (*p == 'e' || *p == 'E') {
-        const char* q = p + 1;
-        if (*q == '+' || *q == '-') {
-            ++q;
-        }
-        if (*q >= '0' && *q <= '9') {
-            while (*q >= '0' && *q <= '9') {
-                ++q;
-            }
-            p = q;
-        }
-    }
-    const double v = std::strtod(QByteArray(start, static_cast<int>(p - start)).constData(), nullptr);
-    constexpr double kBig = 1e12;
-    return std::isfinite(v) ? std::clamp(v, -kBig, kBig) : (v < 0 ? -kBig : kBig);
+    return NumberText::LeadingReal(text.toStdString());
 }
 
 int NumFormat::ParseInteger(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    const char* p = bytes.constData();
-    while (*p == ' ' || *p == '\t') {
-        ++p;
-    }
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
-    long long v = 0;
-    while (*p >= '0' && *p <= '9') {
-        v = std::min<long long>(v * 10 + (*p - '0'), std::numeric_limits<int>::max());
-        ++p;
-    }
-    return static_cast<int>(negative ? -v : v);
+    return NumberText::LeadingInteger(text.toStdString());
 }
 
 QString NumFormat::Display(const NumFieldSetup& s, int raw) {
     switch (s.type) {
         case kTypeDelayMs:
-            return QString::asprintf("%0.3f", raw / kSamplesPerMs);
+            return Fixed(raw / kSamplesPerMs, 3);
         case kTypeDelayCm:
-            return QString::asprintf("%0.0f",
-                                     raw / kSamplesPerMs / 1000.0 * SpeedOfSound(s, kSoundShow) * 100.0);
+            return Fixed(raw / kSamplesPerMs / 1000.0 * SpeedOfSound(s, kSoundShow) * 100.0, 0);
         case kTypeDelayInch:
-            return QString::asprintf(
-                "%0.0f", raw / kSamplesPerMs / 1000.0 * SpeedOfSound(s, kSoundShow) * kFeetPerMetre * 12.0);
+            return Fixed(raw / kSamplesPerMs / 1000.0 * SpeedOfSound(s, kSoundShow) * kFeetPerMetre * 12.0,
+                         0);
         case kTypeAttack:
             if (raw <= kAttackFineSteps) {
-                return QString::asprintf("%0.1fms", (raw + 3) * 0.1);
+                return Fixed((raw + 3) * 0.1, 1, "ms");
             }
-            return QString::asprintf("%dms", raw - kAttackFineSteps);
+            return QString::number(raw - kAttackFineSteps) + QLatin1String("ms");
         case kTypeCrossoverHz:
-            return QString::asprintf("%dHz", raw);
+            return QString::number(raw) + QLatin1String("Hz");
         case kTypeScaled:
-            return QString::asprintf("%0.1f", raw * s.scale - s.offset);
+            return Fixed(raw * s.scale - s.offset, 1);
         case kTypeQ:
-            return QString::asprintf("%0.3f", QFromBandwidthCode(raw) + 0.025);
+            return Fixed(QFromBandwidthCode(raw) + 0.025, 3);
         case kTypeLevel:
-            return QString::asprintf("%d", Trunc(raw * s.scale));
+            return QString::number(Trunc(raw * s.scale));
         case kTypeThresholdDbu:
-            return QString::asprintf("%0.1fdBu", raw * s.scale - s.offset);
+            return Fixed(raw * s.scale - s.offset, 1, "dBu");
         case kTypeGainDb:
-            return QString::asprintf("%0.0fdB", raw * s.scale - s.offset);
+            return Fixed(raw * s.scale - s.offset, 0, "dB");
         case kTypeIntegerOffset:
-            return QString::asprintf("%d", Trunc(raw + s.offset));
+            return QString::number(Trunc(raw + s.offset));
         case kTypeNoText:
             return {};
         default:  // 4, 9, 32
-            return QString::asprintf("%d", raw);
+            return QString::number(raw);
     }
 }
 

@@ -28,7 +28,7 @@ public:
     static int ReadText(const NumFieldSetup& setup, const QString& text, int current);
 
     // Leading number of the text, trailing text ignored, 0 when there is none (and never
-    // infinite or NaN).
+    // infinite or NaN). Read without the locale; a decimal comma counts as a decimal point.
     static double ParseReal(const QString& text);
     static int ParseInteger(const QString& text);
 };

@@ -92,6 +92,16 @@ bool NumSpin::IsModified() const {
 }
 
 void NumSpin::StepBy(int delta) {
+    Step(delta, SnapsToGrid(rememberedType_));
+}
+
+void NumSpin::StepShown(bool up) {
+    const int type = buddy_ ? buddy_->Type() : rememberedType_;
+    const int delta = (up ? 1 : -1) * (type == kTypeQ ? -1 : 1);
+    Step(delta, SnapsToGrid(type));
+}
+
+void NumSpin::Step(int delta, bool grid) {
     const int before = position_;
     const int start = (buddy_ && buddy_->IsModified()) ? buddy_->GetValue() : position_;
     const int buddyValue = buddy_ ? buddy_->StoredValue() : before;
@@ -100,7 +110,7 @@ void NumSpin::StepBy(int delta) {
         position_ = stepped;
         changed_ = true;
     }
-    if (SnapsToGrid(rememberedType_) && delta != 0 && position_ != buddyValue) {
+    if (grid && delta != 0 && position_ != buddyValue) {
         // The plain step only tells the direction: move to the neighbouring grid frequency.
         const int k = NearestGridIndex(position_);
         int target = 0;

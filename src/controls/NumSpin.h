@@ -34,6 +34,10 @@ public:
     bool IsPressed() const { return pressed_; }
     // One change request of the control: +1 / -1 per step, larger while it accelerates.
     void StepBy(int delta);
+    // An arrow key in the buddy: the shown value moves the arrow's way. Frequency fields step along
+    // the frequency grid whatever the order of their set-up; a Q field, whose raw value runs
+    // against its Q, steps its raw value the other way.
+    void StepShown(bool up);
 
     QSize sizeHint() const override { return {16, 22}; }
 
@@ -46,6 +50,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void Step(int delta, bool grid);
     void SendCommand();
     void OnReportTick();
     void OnRepeat();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
+
+#include "model/NumberText.h"
 
 namespace dsp {
 namespace {
@@ -10,20 +12,13 @@ namespace {
 constexpr double kBandwidthBase = 0.05;
 constexpr double kBandwidthStep = 0.01;
 
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
-
 std::string GainText(const FilterParams& p) {
-    return p.BypassedOrFlat() ? "0.0" : Format("%.1f", p.gain);
+    return p.BypassedOrFlat() ? "0.0" : NumberText::Fixed(p.gain, 1);
 }
 
 std::string QText(double bandwidth) {
     const double q = QForBandwidthCode(BandwidthCode(bandwidth));
-    return Format(q > 10.0 ? "%.2f" : "%.3f", q);
+    return NumberText::Fixed(q, q > 10.0 ? 2 : 3);
 }
 
 const char* ShelfSlopeText(int slope) {

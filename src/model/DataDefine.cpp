@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "model/DeviceImage.h"
 #include "model/LinkGroupTable.h"
 #include "model/ModelMutex.h"
+#include "model/NumberText.h"
 
 namespace {
 
@@ -34,13 +34,6 @@ std::string ReadField(std::span<const std::uint8_t> field, std::size_t limit) {
     const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
     const std::string raw(bytes.begin(), end);
     return std::string(Trim(raw));
-}
-
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
 }
 
 }  // namespace
@@ -132,25 +125,25 @@ double QFromBandwidthCode(int code) {
 }
 
 std::string FormatQ(double q) {
-    return Format(q > 10.0 ? "%0.2f" : "%0.3f", q);
+    return NumberText::Fixed(q, q > 10.0 ? 2 : 3);
 }
 
 std::string FormatInputGain(int step) {
-    return Format("%ddB", InputGainDb(step));
+    return std::to_string(InputGainDb(step)) + "dB";
 }
 
 std::string FormatLimitAttack(int step) {
     if (step <= kLimitAttackFineSteps) {
-        return Format("%0.1fms", LimitAttackMs(step));
+        return NumberText::Fixed(LimitAttackMs(step), 1) + "ms";
     }
-    return Format("%dms", step - kLimitAttackFineSteps);
+    return std::to_string(step - kLimitAttackFineSteps) + "ms";
 }
 
 std::string FormatGate(int step) {
     if (step == 0) {
         return "OFF";
     }
-    return Format("%0.1fdBu", static_cast<double>(GateDbu(step)));
+    return NumberText::Fixed(static_cast<double>(GateDbu(step)), 1) + "dBu";
 }
 
 int NearestGridIndex(double hz) {

@@ -6,6 +6,7 @@
 #include "controls/NumSpin.h"
 #include "model/DataDefine.h"
 #include "platform/DialogHook.h"
+#include "support/CommaLocale.h"
 
 namespace {
 
@@ -88,6 +89,117 @@ TEST_F(NumEditTest, TypedValuesAreCommittedShownAndReportedThenReadByTheOwner) {
         EXPECT_FALSE(edit_->IsModified());
         EXPECT_EQ(spin_->Position(), c.committed);
     }
+}
+
+// A click into the field that holds typed text: the owner reads the field when the click reports,
+// and must get the typed value, committed and clamped, not the value from before the typing.
+TEST_F(NumEditTest, AClickIntoAFieldWithTypedTextCommitsTheTextFirst) {
+    ShowWindow();
+    std::vector<int> ownerRead;  // what the owner reads on each report, as the panels do
+    QObject::connect(edit_, &NumEdit::Message, [&](unsigned m, quintptr, qintptr) {
+        if (m == kMsgCommand) {
+            ownerRead.push_back(spin_->GetValue());
+        }
+    });
+    struct Case {
+        const char* field;
+        int type, minimum, maximum, start;
+        double scale, offset;
+        const char* typed;
+        int committed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"crossover frequency", kTypeCrossoverHz, 20, 20000, 1000, 0, 0, "5000", 5000, "5000Hz"},
+        {"crossover frequency", kTypeCrossoverHz, 20, 20000, 1000, 0, 0, "30000", 20000, "20000Hz"},
+        {"strip gain", kTypeGainDb, 0, 60, 30, 1, 60, "5", 60, "0dB"},
+        {"strip gain", kTypeGainDb, 0, 60, 30, 1, 60, "-12", 48, "-12dB"},
+        {"delay in ms", kTypeDelayMs, 0, 960, 100, 0, 0, "25", 960, "20.000"},
+        {"delay in ms", kTypeDelayMs, 0, 960, 100, 0, 0, "1.02", 48, "1.000"},
+    };
+    for (const Case& c : cases) {
+        Setup(c.type, c.minimum, c.maximum, c.start, c.scale, c.offset);
+        other_->setFocus();
+        QTest::mouseClick(edit_, Qt::LeftButton);
+        QTest::keyClicks(edit_, c.typed);
+        ownerRead.clear();
+        QTest::mouseClick(edit_, Qt::LeftButton, {}, QPoint(30, 11));  // a second click, into the text
+        ASSERT_EQ(ownerRead.size(), 1u) << c.field << " " << c.typed;
+        EXPECT_EQ(ownerRead.front(), c.committed) << c.field << " " << c.typed;
+        EXPECT_EQ(edit_->text().toStdString(), c.shown) << c.field << " " << c.typed;
+        other_->setFocus(Qt::TabFocusReason);
+        Deliver();
+        EXPECT_EQ(spin_->GetValue(), c.committed) << c.field << ": leaving keeps the value";
+        EXPECT_EQ(edit_->text().toStdString(), c.shown);
+    }
+}
+
+// Up raises what the field shows and Down lowers it: Q runs against its raw bandwidth code, and
+// every frequency field steps along the frequency grid, whatever the order of its set-up.
+TEST_F(NumEditTest, ArrowKeysMoveTheShownValueTheirWay) {
+    ShowWindow();
+    struct Case {
+        const char* field;
+        int type;
+        bool rangeFirst;  // the EQ panel sets a band frequency's range before its type
+        int minimum, maximum, start;
+        bool up;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Q", kTypeQ, false, 0, 295, 95, true, 94},
+        {"Q", kTypeQ, false, 0, 295, 95, false, 96},
+        {"Q", kTypeQ, false, 0, 295, 0, true, 0},
+        {"band frequency", kTypeFrequency, true, 20, 20000, 1000, true, 1030},
+        {"band frequency", kTypeFrequency, true, 20, 20000, 1000, false, 972},
+        {"band frequency", kTypeFrequency, true, 20, 20000, 20000, true, 20000},
+        {"crossover frequency", kTypeCrossoverHz, false, 20, 20000, 1000, true, 1030},
+        {"level", kTypeLevel, false, 0, 100, 10, true, 11},
+        {"level", kTypeLevel, false, 0, 100, 10, false, 9},
+    };
+    for (const Case& c : cases) {
+        if (c.rangeFirst) {
+            edit_->SetType(kTypeDelayMs);  // the type a field has before its set-up
+            spin_->SetRange(c.minimum, c.maximum);
+            edit_->SetScale(1);
+            edit_->SetType(c.type);
+            spin_->SetValue(c.start);
+        } else {
+            Setup(c.type, c.minimum, c.maximum, c.start, 1);
+        }
+        other_->setFocus();
+        QTest::mouseClick(edit_, Qt::LeftButton);
+        const double before = NumFormat::ParseReal(edit_->text());
+        log_.messages.clear();
+        QTest::keyClick(edit_, c.up ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_EQ(spin_->GetValue(), c.expected)
+            << c.field << " from " << c.start << (c.up ? " up" : " down");
+        const double after = NumFormat::ParseReal(edit_->text());
+        if (c.expected != c.start) {
+            EXPECT_EQ(after > before, c.up) << c.field << ": shown " << before << " -> " << after;
+            EXPECT_EQ(log_.Count(kMsgCommand), 1) << c.field;
+        }
+    }
+}
+
+// The window runs with the user's locale set in the C library: typed decimals and the shown text
+// must not follow it.
+TEST_F(NumEditTest, DecimalsMeanTheSameUnderACommaDecimalLocale) {
+    const std::string name = CommaDecimalLocale();
+    ASSERT_FALSE(name.empty()) << kNoCommaLocale;
+    const ScopedCLocale locale(name);
+    ASSERT_TRUE(locale.Ok());
+    ShowWindow();
+    for (const char* typed : {"2.5", "2,5"}) {
+        Setup(kTypeScaled, 0, 400, 200, 0.1, 20);  // an EQ gain field
+        TypeAndLeave(typed);
+        EXPECT_EQ(spin_->GetValue(), 225) << typed;
+        EXPECT_EQ(edit_->text().toStdString(), "2.5") << typed;
+    }
+    Setup(kTypeDelayMs, 0, 960, 0);
+    TypeAndLeave("1.5");
+    EXPECT_EQ(spin_->GetValue(), 72);
+    EXPECT_EQ(edit_->text().toStdString(), "1.500");
 }
 
 TEST_F(NumEditTest, OffInAFrequencyFieldChangesNothingAndTellsNobody) {

@@ -3,6 +3,9 @@
 #include "controls/ControlIds.h"
 #include "controls/NumFormat.h"
 #include "model/DataDefine.h"
+#include "support/CommaLocale.h"
+
+#include <optional>
 
 namespace {
 
@@ -43,9 +46,29 @@ int FirstQIndexAtOrBelow(double q) {
     return kBandwidthCodeMax;
 }
 
+// Every rule holds in the C locale and under a comma-decimal one: the window runs with the user's
+// locale set, and 2.5 typed there must still mean 2.5.
+class NumFormatRules : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) {
+            const std::string name = CommaDecimalLocale();
+            ASSERT_FALSE(name.empty()) << kNoCommaLocale;
+            locale_.emplace(name);
+            ASSERT_TRUE(locale_->Ok()) << name;
+        }
+    }
+    std::optional<ScopedCLocale> locale_;
+};
+
 }  // namespace
 
-TEST(NumFormat, DisplayFormatsPerValueType) {
+INSTANTIATE_TEST_SUITE_P(Locale, NumFormatRules, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "CommaDecimal" : "C");
+                         });
+
+TEST_P(NumFormatRules, DisplayFormatsPerValueType) {
     struct Case {
         NumFieldSetup setup;
         int raw;
@@ -65,7 +88,7 @@ TEST(NumFormat, DisplayFormatsPerValueType) {
     }
 }
 
-TEST(NumFormat, CommitRulesPerValueType) {
+TEST_P(NumFormatRules, CommitRulesPerValueType) {
     const int qFor2 = FirstQIndexAtOrBelow(2.0);
     struct Case {
         NumFieldSetup setup;
@@ -96,6 +119,8 @@ TEST(NumFormat, CommitRulesPerValueType) {
         {kBandGain, "25", true, 400},
         {kBandGain, "-19.8", true, 2},
         {kBandGain, "-3.3", true, 167},
+        {kBandGain, "2.5", true, 225},
+        {kBandGain, "2,5", true, 225},  // a decimal comma means the same
         {kBandGain, "OFF", true, 200},  // not a number: 0 dB
         {kQ, "2", true, qFor2},
         {kQ, "100", true, kBandwidthCodeMin},
@@ -104,6 +129,7 @@ TEST(NumFormat, CommitRulesPerValueType) {
         {kLevel, "-5", true, 0},
         {kThreshold, "OFF", true, 360},  // "OFF" counts as +20 dBu, limited to +6
         {kThreshold, "-12.4dBu", true, 176},
+        {kThreshold, "-12,4", true, 176},
         {kChannelGain, "OFF", true, 0},
         {kChannelGain, "关闭", true, 0},
         {kChannelGain, "-3", true, 57},
@@ -124,7 +150,7 @@ TEST(NumFormat, CommitRulesPerValueType) {
     EXPECT_EQ(NumFormat::Display(kQ, qFor2), QString::asprintf("%0.3f", QTable()[qFor2] + 0.025));
 }
 
-TEST(NumFormat, ReadRulesLeaveOutOfRangeValuesAlone) {
+TEST_P(NumFormatRules, ReadRulesLeaveOutOfRangeValuesAlone) {
     struct Case {
         NumFieldSetup setup;
         const char* text;
@@ -151,7 +177,7 @@ TEST(NumFormat, ReadRulesLeaveOutOfRangeValuesAlone) {
 
 // After a commit the owner reads the redisplayed text back: for every type that shows its value
 // exactly, that must give the value shown, or each typed entry would drift by a step.
-TEST(NumFormat, ReadingTheShownTextGivesTheShownValue) {
+TEST_P(NumFormatRules, ReadingTheShownTextGivesTheShownValue) {
     for (const NumFieldSetup& s :
          {kDelayMs, kBandHz, kAttack, kBandGain, kLevel, kThreshold, kChannelGain, kInteger}) {
         for (int raw = s.minimum; raw <= s.maximum; ++raw) {
@@ -170,11 +196,14 @@ TEST(NumFormat, ReadingTheShownTextGivesTheShownValue) {
     }
 }
 
-TEST(NumFormat, NumbersAreReadLikeTheStandardConversionButAlwaysFinite) {
+TEST_P(NumFormatRules, NumbersAreReadLikeTheStandardConversionButAlwaysFinite) {
     EXPECT_DOUBLE_EQ(NumFormat::ParseReal(" 12.5abc"), 12.5);
     EXPECT_DOUBLE_EQ(NumFormat::ParseReal("-.5"), -0.5);
     EXPECT_DOUBLE_EQ(NumFormat::ParseReal("1e3"), 1000.0);
     EXPECT_DOUBLE_EQ(NumFormat::ParseReal("2e"), 2.0);
+    EXPECT_DOUBLE_EQ(NumFormat::ParseReal("2,5"), 2.5);
+    EXPECT_DOUBLE_EQ(NumFormat::ParseReal("1.5e-1x"), 0.15);
+    EXPECT_DOUBLE_EQ(NumFormat::ParseReal("1e-999"), 0.0);
     for (const char* junk : {"", "abc", "nan", "inf", "-", ".", "0x10"}) {
         EXPECT_DOUBLE_EQ(NumFormat::ParseReal(junk), 0.0) << junk;
     }

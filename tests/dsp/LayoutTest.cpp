@@ -6,6 +6,7 @@
 #include "dsp/FilterDisplay.h"
 #include "dsp/HandleLayout.h"
 #include "dsp/PixelMap.h"
+#include "support/CommaLocale.h"
 
 namespace {
 
@@ -104,6 +105,9 @@ TEST(CrossoverLayout, HighPassBelowAndLowPassAbove) {
 }
 
 TEST(Caption, TextsPerKind) {
+    // The window shows these with the user's locale set; a decimal comma must not appear.
+    const ScopedCLocale commaLocale(CommaDecimalLocale());
+    ASSERT_TRUE(commaLocale.Ok()) << kNoCommaLocale;
     FilterParams peq = Band(1000, 3.0);
     EXPECT_EQ(dsp::GetCaption(peq), "G:3.0-F:1000-Q:1.414");
     peq.bypass = 1;

@@ -9,6 +9,7 @@
 
 #include "model/DataDefine.h"
 #include "model/ModelState.h"
+#include "support/CommaLocale.h"
 
 namespace {
 
@@ -95,6 +96,9 @@ TEST(ValueEncodings, BandwidthCodes) {
 }
 
 TEST(ValueEncodings, QTableAndItsText) {
+    // The window shows these with the user's locale set; a decimal comma must not appear.
+    const ScopedCLocale commaLocale(CommaDecimalLocale());
+    ASSERT_TRUE(commaLocale.Ok()) << kNoCommaLocale;
     const auto& q = QTable();
     EXPECT_NEAR(q[0], 28.85, 0.005);
     EXPECT_NEAR(q[15], 7.208, 0.0005);
@@ -106,6 +110,9 @@ TEST(ValueEncodings, QTableAndItsText) {
 }
 
 TEST(ValueEncodings, DisplayTexts) {
+    // The window shows these with the user's locale set; a decimal comma must not appear.
+    const ScopedCLocale commaLocale(CommaDecimalLocale());
+    ASSERT_TRUE(commaLocale.Ok()) << kNoCommaLocale;
     EXPECT_EQ(FormatLimitAttack(0), "0.3ms");
     EXPECT_EQ(FormatLimitAttack(6), "0.9ms");
     EXPECT_EQ(FormatLimitAttack(7), "1ms");
