@@ -193,19 +193,14 @@ enum class TextId : int {
     ItemFamilyLinkwitzRiley,
     ItemFamilyBessel,
     ItemFamilyButterworth,
-    ItemSlope6,
-    ItemSlope12,
+    ItemSlope12,  // crossover slope codes 0..6, then "OFF" for code 7
     ItemSlope18,
     ItemSlope24,
     ItemSlope30,
+    ItemSlope36,
+    ItemSlope42,
+    ItemSlope48,
     ItemSlopeOff,
-    ItemEqSlope12,
-    ItemEqSlope18,
-    ItemEqSlope24,
-    ItemEqSlope30,
-    ItemEqSlope36,
-    ItemEqSlope42,
-    ItemEqSlope48,
     ItemRelease2,
     ItemRelease4,
     ItemRelease6,
@@ -258,8 +253,8 @@ enum class TextList : int {
     InputSource,     // "Analog", "Bluetooth", "Optical", "Player" (source codes 0, 2, 3, 5)
     NoiseGate,       // "OFF", "Level1" .. "Level8"
     CrossoverType,   // "Link_Ril", "Bessel", "Butter_W"
-    CrossoverSlope,  // the crossover panel: "6dB/Oct" .. "30dB/Oct", "OFF"
-    EqPanelSlope,    // the EQ panel's own list: "12dB/Oct" .. "48dB/Oct"
+    CrossoverSlope,  // the crossover panel: "12dB/Oct" .. "48dB/Oct", "OFF" (slope codes 0..7)
+    EqPanelSlope,    // the EQ panel's own list: "12dB/Oct" .. "48dB/Oct" (slope codes 0..6)
     LimiterRelease,  // "Atk × 2" .. "Atk × 32"
     SpeakerType,     // codes 0..24
     SlotDefault,     // slots 1..6

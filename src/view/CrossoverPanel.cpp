@@ -50,7 +50,7 @@ int CrossoverPanel::ItemOfSlope(int slope) {
     if (slope == kSlopeOff) {
         return kOffItem;
     }
-    return slope >= 0 && slope <= kOffItem ? slope : -1;
+    return slope >= 0 && slope < kOffItem ? slope : -1;
 }
 
 int CrossoverPanel::GraphItem(Side side) {

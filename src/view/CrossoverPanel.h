@@ -12,8 +12,9 @@ class NumSpin;
 class CrossoverPanel {
 public:
     enum Side { kHighPass = 0, kLowPass = 1 };
-    // Slope selector: items 0..4 are slope codes 0..4, item 5 is "OFF" (code 7).
-    static constexpr int kOffItem = 5;
+    // Slope selector: items 0..6 are slope codes 0..6 (12..48 dB/Oct), item 7 is "OFF" (code 7),
+    // the labelling the curves, the EQ panel and the model's texts use.
+    static constexpr int kOffItem = 7;
     static int SlopeOfItem(int item);
     static int ItemOfSlope(int slope);  // -1 when the list has no item for it
 

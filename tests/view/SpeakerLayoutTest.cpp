@@ -3,6 +3,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTemporaryDir>
+#include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "controls/ComBoxBtn.h"
@@ -10,6 +13,7 @@
 #include "graph/GraphIds.h"
 #include "model/LinkGroupTable.h"
 #include "model/Messages.h"
+#include "support/DsptoolRun.h"
 #include "view/CrossoverPanel.h"
 #include "view/PopupMenu.h"
 #include "view/SpeakerLayout.h"
@@ -59,6 +63,65 @@ TEST_F(LayoutTest, CrossoverEditsFollowTheLinkGroupAndSlopeOffIsItsOwnItem) {
     EXPECT_EQ(x.Type(CrossoverPanel::kLowPass)->CurrentText(), "Bessel");
     ASSERT_TRUE(WaitFor(
         [&] { return UnitOutput(1)[OutBlock::kCrossover + XoverLayout::kLowPassSlope] == kSlopeOff; }));
+}
+
+// The label the panel shows for a slope, the order of the curve drawn for it and what `dsptool
+// show` prints must be one naming: codes 0..6 are 12..48 dB/Oct, code 7 is "OFF".
+TEST_F(LayoutTest, EverySlopeCodeReadsTheSameInThePanelTheCurveAndDsptool) {
+    CrossoverPanel& x = view_->Crossover();
+    constexpr int kCorner = 4000;
+    // One octave deep in the stop band, where the curve falls at its full order.
+    const auto lowIndex = static_cast<std::size_t>(NearestGridIndex(kCorner / 32));
+    const auto highIndex = static_cast<std::size_t>(NearestGridIndex(kCorner / 16));
+    std::map<int, QString> labels;  // by channel, the channel's high-pass slope as the panel shows it
+    for (int code = 0; code <= kSlopeOff; ++code) {
+        const int channel = code;  // one channel per code, so one file holds them all
+        view_->SelectChannel(channel);
+        x.OnType(CrossoverPanel::kHighPass, code % 3);
+        x.OnSlope(CrossoverPanel::kHighPass, code);  // the user picks item `code`
+        Output(channel).GetHighPass().SetFrequency(kCorner, true);
+        ASSERT_EQ(Output(channel).GetHighPass().GetSlope(), code) << "item " << code;
+        view_->RefreshCrossoverPanel();
+        const QString label = x.Slope(CrossoverPanel::kHighPass)->CurrentText();
+        labels[channel] = label;
+
+        const dsp::Response db = Output(channel).GetHighPass().GetResponse();
+        const double perOctave = db[highIndex] - db[lowIndex];
+        const QString fromCurve = perOctave < 3
+                                      ? QStringLiteral("OFF")
+                                      : QStringLiteral("%1dB/Oct").arg(std::lround(perOctave / 6) * 6);
+        EXPECT_EQ(label, fromCurve) << "code " << code << ": the curve falls " << perOctave << " dB/Oct";
+        EXPECT_NEAR(perOctave, code == kSlopeOff ? 0 : 6 * (code + 2), 1.0) << "code " << code;
+    }
+    // The other language names the slopes alike.
+    g_nLanguage = kLangChinese;
+    view_->Retext();
+    for (int code = 0; code <= kSlopeOff; ++code) {
+        view_->SelectChannel(code);
+        view_->RefreshCrossoverPanel();
+        EXPECT_EQ(x.Slope(CrossoverPanel::kHighPass)->CurrentText(), labels[code]) << "code " << code;
+        EXPECT_EQ(x.Slope(CrossoverPanel::kHighPass)->GetCount(), kSlopeOff + 1);
+    }
+    g_nLanguage = kLangEnglish;
+    view_->Retext();
+
+    const QTemporaryDir scratch;
+    const std::filesystem::path file = std::filesystem::path(scratch.path().toStdString()) / "slopes.dsps";
+    ASSERT_EQ(doc_->SaveProgramFile(file), FileResult::Ok);
+    const RunResult shown = RunDsptool({"show", file.string()}, scratch.path().toStdString());
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    for (int channel = 0; channel <= kSlopeOff; ++channel) {
+        // The channel's block starts at its header line; its first crossover line is the high-pass.
+        const std::string header = "\nout" + std::to_string(channel) + " ";
+        const auto block = shown.out.find("\nout" + std::to_string(channel) + " ");
+        ASSERT_NE(block, std::string::npos) << header;
+        const auto line = shown.out.find("high-pass:", block);
+        const auto end = shown.out.find('\n', line);
+        ASSERT_NE(line, std::string::npos);
+        const std::string highPass = shown.out.substr(line, end - line);
+        const std::string label = labels[channel].toStdString();
+        EXPECT_EQ(highPass.substr(highPass.size() - label.size()), label) << highPass;
+    }
 }
 
 TEST_F(LayoutTest, AGraphDragOfACrossoverIsShownAndCopiedToTheLinkedChannel) {
