@@ -48,6 +48,10 @@ public:
         sub.add_option("--split-reply-at", m_faults.splitReplyAt, "Fault: replies are cut after N bytes");
         sub.add_option("--remove-after", m_faults.removeAfterPackets,
                        "Fault: the unit leaves at its Nth command");
+        sub.add_option("--refuse-step", m_faults.refuseStep,
+                       "Fault: this firmware step (e.g. 0xB3) is always refused");
+        sub.add_option("--refuse-with", m_faults.refuseKind,
+                       "Fault: the reply kind a refused step gets (101 'send again' by default)");
     }
 
     int Run(const CliIo& io) override {

@@ -1,5 +1,6 @@
 #include "cli/UnitConnection.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -35,6 +36,8 @@ std::string Describe(ConnectionSession::EndReason reason) {
             return "the unit cannot serve the request";
         case ConnectionSession::EndReason::kRemoved:
             return "the unit was unplugged";
+        case ConnectionSession::EndReason::kUpdateFailed:
+            return "the unit refused the firmware update";
         case ConnectionSession::EndReason::kUserDisconnect:
         case ConnectionSession::EndReason::kUpdateDone:
         case ConnectionSession::EndReason::kNone:
@@ -174,5 +177,10 @@ int UnitConnection::Fail(ExitCode code, const std::string& message) {
 }
 
 int UnitConnection::ConnectionLost() {
-    return Fail(kExitUnit, Describe(m_session->LastEnd()));
+    const ConnectionSession::EndReason reason = m_session->LastEnd();
+    if (reason == ConnectionSession::EndReason::kUpdateFailed) {
+        return Fail(kExitUnit,
+                    fmt::format("{} at step 0x{:02X}", Describe(reason), m_session->RefusedStep()));
+    }
+    return Fail(kExitUnit, Describe(reason));
 }

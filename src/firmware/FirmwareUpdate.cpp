@@ -69,6 +69,7 @@ bool FirmwareUpdate::LoadUpdateFile() {
     if (result != FirmwareFile::LoadResult::kCannotOpen) {
         flags.mainUnitLoaded.store(0);
         flags.upgradeFinished.store(0);
+        flags.upgradeFailed.store(0);
     }
     switch (result) {
         case FirmwareFile::LoadResult::kLoaded:

@@ -136,6 +136,9 @@ void ConnectionSession::OnMessage(unsigned message, std::uintptr_t wParam, std::
         case WM_UPGRADE_DONE:
             OnUpgradeDone(lParam);
             break;
+        case WM_UPGRADE_FAILED:
+            OnUpgradeFailed(static_cast<int>(wParam));
+            break;
         case WM_LINK_FAILED:
             OnLinkFailed();
             break;
@@ -412,6 +415,19 @@ void ConnectionSession::OnUpgradeDone(std::intptr_t lParam) {
     CloseUsbLink();
     m_lastEnd = EndReason::kUpdateDone;
     m_frontEnd.ShowMessage(SessionText::kUpdateDone);
+}
+
+void ConnectionSession::OnUpgradeFailed(int step) {
+    if (!Connected()) {
+        return;  // the link has ended already, and said so
+    }
+    m_link.StopLink();
+    Flags().upgrade.store(0);
+    CloseUsbLink();
+    m_command.Clear();
+    m_lastEnd = EndReason::kUpdateFailed;
+    m_refusedStep = step;
+    m_frontEnd.ShowMessage(SessionText::kUpdateFailed);
 }
 
 void ConnectionSession::CloseUsbLink() {

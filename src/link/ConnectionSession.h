@@ -37,6 +37,7 @@ public:
         kFirmwareOld,       // the unit cannot serve a request
         kRemoved,           // the unit was unplugged
         kUpdateDone,        // a firmware update finished
+        kUpdateFailed,      // the unit refused a step of a firmware update
     };
 
     // The identity's first characters every unit of ours starts with.
@@ -73,6 +74,8 @@ public:
     void OnFirmwareOld();
     void OnTransferDone();
     void OnUpgradeDone(std::intptr_t lParam);
+    // The unit refused firmware step `step` (WM_UPGRADE_FAILED): the update ends unfinished.
+    void OnUpgradeFailed(int step);
     void CloseUsbLink();
     void ShowConnectFailure();
     void ShowBusy(int mode);
@@ -112,6 +115,8 @@ public:
     // The unit's identity text once it has been accepted; empty before.
     const std::string& DeviceName() const { return m_deviceName; }
     EndReason LastEnd() const { return m_lastEnd; }
+    // The firmware step the unit refused, when the last connection ended with kUpdateFailed.
+    int RefusedStep() const { return m_refusedStep; }
     void SetLastEnd(EndReason reason) { m_lastEnd = reason; }
 
 private:
@@ -150,6 +155,7 @@ private:
     bool m_imageMessagesTaken = false;
     bool m_watching = false;
     EndReason m_lastEnd = EndReason::kNone;
+    int m_refusedStep = 0;
 
     std::mutex m_noticeMutex;
     std::deque<DeviceNotice> m_notices;

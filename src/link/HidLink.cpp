@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/HidIdentity.h"
+#include "link/LinkMessages.h"
 #include "link/LinkTiming.h"
 #include "link/SendDataReport.h"
 #include "model/MessageSink.h"
@@ -178,7 +179,7 @@ void HidLink::LinkWorker() {
                 m_alive.store(0);
                 return;
             case LinkEvent::UpgradeCycleEvent:
-                if (Flags().upgradeFinished.load() != 0) {
+                if (Flags().upgradeFinished.load() != 0 || Flags().upgradeFailed.load() != 0) {
                     m_events.Reset(LinkEvent::UpgradeCycleEvent);
                 } else {
                     UpgradeCycle();
@@ -289,9 +290,12 @@ bool HidLink::WriteUpgrade() {
     flags.currentStep.store(packet->m_nStepCode);
     flags.lastStep.store(packet->m_nStepCode);
     if (++packet->m_nRetryCount > kUpgradeWriteLimit) {
-        // Reported once: the upgrade cycles stop here and the view ends the link.
+        // Only a reply that did not remove the packet leads here: the unit asked for the step again
+        // once too often. Reported once: the upgrade cycles stop and the view ends the update.
+        flags.upgradeFailed.store(1);
         m_events.Reset(LinkEvent::UpgradeCycleEvent);
-        m_sink.Post(WM_LINK_FAILED, 0, 0);
+        m_sink.Post(WM_UPGRADE_FAILED, static_cast<std::uintptr_t>(packet->m_nStepCode),
+                    KTVCommand::kReplySendAgain);
         return false;
     }
     while (WriteNextReport(*packet)) {
@@ -321,7 +325,8 @@ void HidLink::ReadUpgrade(Clock::Duration cycleStart) {
             return;
         }
         if (got) {
-            if (step == kReopenStep) {
+            // Only an acknowledged 0xB0 sends the unit into its updater.
+            if (step == kReopenStep && m_command.LastReplyKind() == KTVCommand::kReplyAcknowledge) {
                 // The unit restarts into its updater and comes back under the same identity.
                 m_clock.Sleep(kReopenDelay);
                 if (!ReopenHidDevice()) {

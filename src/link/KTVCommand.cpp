@@ -104,6 +104,7 @@ void KTVCommand::ResetAssembler() {
 }
 
 bool KTVCommand::FeedInputReport(HidReportBuffer report) {
+    m_lastReplyKind = 0;
     if (m_flags.deviceOpen.load() == 0) {
         return true;
     }
@@ -114,6 +115,7 @@ bool KTVCommand::FeedInputReport(HidReportBuffer report) {
 }
 
 bool KTVCommand::FeedBytes(std::span<const std::uint8_t> chunk) {
+    m_lastReplyKind = 0;
     if (chunk.empty()) {
         return false;
     }
@@ -182,8 +184,14 @@ bool KTVCommand::OnReplyFrame() {
     const int kind = m_frame[1];
     const int blockType = m_frame[4];
     const std::size_t payloadLength = length - kReplyOverhead;
+    m_lastReplyKind = kind;
 
     SendData* head = Head();
+    if (head != nullptr && head->m_nStepCode != 0) {
+        ResetAssembler();
+        OnStepReply(*head, kind);
+        return true;
+    }
     if (head != nullptr) {
         ProgressStep(*head);
     }
@@ -216,6 +224,26 @@ bool KTVCommand::OnReplyFrame() {
             break;
     }
     return true;
+}
+
+// A refusal must never read as success: the step's status, progress and end are shown only for
+// its acknowledgement.
+void KTVCommand::OnStepReply(SendData& packet, int kind) {
+    switch (kind) {
+        case kReplyAcknowledge:
+            ProgressStep(packet);
+            Pop();
+            break;
+        case kReplySendAgain:
+            // Written again in the next cycle, within the upgrade writer's limit.
+            RewindHead();
+            break;
+        default:
+            // The head stays; the session ends the update and clears the queue.
+            m_flags.upgradeFailed.store(1);
+            Post(WM_UPGRADE_FAILED, static_cast<std::uintptr_t>(packet.m_nStepCode), kind);
+            break;
+    }
 }
 
 void KTVCommand::ProgressStep(SendData& packet) {

@@ -20,6 +20,8 @@ class MessageSink;
 // worker takes the head, sends it and feeds the unit's input reports back here, where the reply
 // frame is assembled, checked and acted on: the head is removed on an acknowledge or a data reply
 // (data goes into the device image), rewound on a send-again reply, and kept on anything else.
+// A firmware step is stricter: only an acknowledge moves the update on; send-again rewinds it, and
+// any other reply fails the update (WM_UPGRADE_FAILED).
 //
 // The queue is safe for one pusher and one consumer at the same time. The assembler, Head and the
 // packet it returns belong to the worker; Clear only while no cycle runs.
@@ -61,6 +63,9 @@ public:
     // Bytes from the unit, in arrival order, in chunks of any size. True when a complete frame
     // passed the checks and was dispatched.
     bool FeedBytes(std::span<const std::uint8_t> chunk);
+    // The kind of the reply dispatched by the last feed that returned true for a frame; 0 when
+    // that feed dispatched none (worker only).
+    int LastReplyKind() const { return m_lastReplyKind; }
 
     // The flags of this link, shared with the worker and the view.
     LinkFlags& Flags() { return m_flags; }
@@ -73,6 +78,7 @@ private:
     std::size_t ExpectedLength() const;
     bool OnReplyFrame();
     void ProgressStep(SendData& packet);
+    void OnStepReply(SendData& packet, int kind);
     void UpgradeStep(int step);
     void Post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
@@ -89,6 +95,7 @@ private:
     int m_syncCount = 0;
     bool m_synced = false;
     int m_programmingShown = 0;
+    int m_lastReplyKind = 0;
 
     std::atomic<int> m_upgradeProgress{0};
 };

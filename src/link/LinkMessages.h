@@ -17,6 +17,9 @@ inline constexpr unsigned WM_TRANSFER_POSITION = 1192;  // 0x4A8
 inline constexpr unsigned WM_UPGRADE_STATUS = 1193;  // 0x4A9
 // The update dialog's progress bar position. wParam the position.
 inline constexpr unsigned WM_UPGRADE_PROGRESS = 1194;  // 0x4AA
+// A firmware update failed: the unit answered a step with anything but an acknowledge, or asked
+// for it again once too often. wParam the step code, lParam the reply kind of the last answer.
+inline constexpr unsigned WM_UPGRADE_FAILED = 1196;  // 0x4AC
 
 // Status lines of a firmware update, as the replies to its steps bring them.
 enum class UpgradeStatus : std::uintptr_t {

@@ -25,6 +25,7 @@ enum class SessionText : int {
     kFactoryResetQuestion,
     kDeviceNotConnected,
     kSearchingDevice,  // status line of the update dialog
+    kUpdateFailed,     // the unit refused a step of the update
     kCount
 };
 
@@ -48,6 +49,7 @@ inline constexpr std::array<BiText, static_cast<std::size_t>(SessionText::kCount
      "恢复出厂设置后，您的数据会全部丢失，这个过程是不可恢复的！ 选择'是'则清除数据，选择'否'则不进行操作"},
     {"The device is not connected", "设备未连接"},
     {"Search for upgraded devices", "搜索待升级设备"},
+    {"Update failed! The device refused the update.", "固件更新失败! 设备拒绝了更新。"},
 }};
 
 inline BiText SessionTextOf(SessionText id) {

@@ -214,6 +214,10 @@ void SimulatedUnit::TakeFrame(std::span<const std::uint8_t> frame, bool& leave) 
             return;
         }
         const bool step = command.blockType == kBlockSystem && IsFirmwareStep(command.channel);
+        if (step && m_faults.refuseStep != 0 && command.channel == m_faults.refuseStep) {
+            QueueReply(frame, m_faults.refuseKind, {});
+            return;
+        }
         if (step) {
             RecordStep(command.channel, command.payload);
         } else {

@@ -25,6 +25,8 @@ struct UnitFaults {
     bool zeroLengthData = false;  // every read is answered with data of length 0
     int splitReplyAt = 0;         // a reply starts this many bytes before the end of its first report
     int removeAfterPackets = 0;   // the unit leaves, unanswered, on receiving its Nth command
+    int refuseStep = 0;           // this firmware step code is never taken: answered refuseKind
+    int refuseKind = 101;         // the reply kind of a refusal (101 "send again" by default)
 };
 
 // The unit as the program sees it over USB HID: identity, parameter memory, six named slots,

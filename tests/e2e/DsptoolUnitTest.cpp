@@ -214,6 +214,23 @@ TEST_F(DsptoolUnitTest, FirmwareUpdateRunsThroughTheUnitsRestart) {
     EXPECT_EQ(Unit({"identify"}).status, 0);
 }
 
+// A unit that refuses a step of the update: dsptool says so and fails, and never claims success.
+TEST_F(DsptoolUnitTest, FirmwareUpdateRefusedByTheUnitFailsWithStatus1) {
+    std::ofstream(File("unit.mva"), std::ios::binary) << std::string(600, 'x');
+    for (const char* step : {"0xB0", "0xB3"}) {
+        SCOPED_TRACE(step);
+        StartServer({"--restart-ms", "300", "--refuse-step", step});
+        const RunResult update = Unit({"firmware", File("unit.mva")});
+        EXPECT_EQ(update.status, 1) << update.err;
+        EXPECT_NE(update.err.find(std::string("refused the firmware update at step ") + step),
+                  std::string::npos)
+            << update.err;
+        EXPECT_NE(update.err.find("Update failed!"), std::string::npos) << update.err;
+        EXPECT_EQ(update.err.find("Update successfully!"), std::string::npos) << update.err;
+        StopServer();
+    }
+}
+
 TEST_F(DsptoolUnitTest, DamagedFileIsRefusedWithStatus2AndTheUnitIsUntouched) {
     StartServer();
     ASSERT_EQ(Unit({"--quiet", "read", File("before.dsps")}).status, 0);

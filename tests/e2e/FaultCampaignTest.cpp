@@ -32,7 +32,7 @@ enum class Stage {
     kConnect,    // from the first packet on
     kReadBack,   // the unit leaves part-way through the read-back after connecting
     kSlotStore,  // the unit leaves part-way through storing the program in a slot
-    kFirmware,   // the unit leaves part-way through a firmware update
+    kFirmware,   // the unit leaves part-way through a firmware update, or refuses a step of it
 };
 
 struct FaultCase {
@@ -68,6 +68,24 @@ std::vector<FaultCase> Cases() {
         {"RemovedInReadBack", Stage::kReadBack, {.removeAfterPackets = 6}, {}, EndReason::kRemoved, kUnable},
         {"RemovedInSlotStore", Stage::kSlotStore, {}, {}, EndReason::kRemoved, kUnable},
         {"RemovedInFirmwareUpdate", Stage::kFirmware, {}, {}, EndReason::kRemoved, kUnable},
+        {"RefusedEnterUpdater",
+         Stage::kFirmware,
+         {.refuseStep = 0xB0},
+         {},
+         EndReason::kUpdateFailed,
+         {SessionText::kUpdateFailed}},
+        {"RefusedChecksum",
+         Stage::kFirmware,
+         {.refuseStep = 0xB3},
+         {},
+         EndReason::kUpdateFailed,
+         {SessionText::kUpdateFailed}},
+        {"RefusedControllerEnd",
+         Stage::kFirmware,
+         {.refuseStep = 0xE3, .refuseKind = 0},
+         {},
+         EndReason::kUpdateFailed,
+         {SessionText::kControllerWarning, SessionText::kUpdateFailed}},
     };
 }
 
@@ -103,12 +121,14 @@ protected:
         unit->SetFaults(faults);
     }
 
-    std::string WriteFirmware() {
-        Bytes bytes(3000);
+    // A main-unit file, or a hand-controller file for a fault of the controller's steps.
+    std::string WriteFirmware(const UnitFaults& faults) {
+        const bool controller = faults.refuseStep >= 0xE0;
+        Bytes bytes(controller ? 100 : 3000);
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             bytes[i] = static_cast<std::uint8_t>(i * 13 + 5);
         }
-        const std::string file = dir.File("unit.mva");
+        const std::string file = dir.File(controller ? "hand.contr" : "unit.mva");
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return file;
@@ -142,12 +162,16 @@ TEST_P(FaultCampaignTest, EndsWithItsMessageAndAReconnectReadsEverythingBack) {
         ASSERT_TRUE(rig.PumpUntilOnline());
         TuneAndSettle();
         frontEnd.shown.clear();
-        RemoveAfter(c.stage == Stage::kSlotStore ? 5 : 8);
+        if (c.faults.refuseStep != 0) {
+            unit->SetFaults(c.faults);
+        } else {
+            RemoveAfter(c.stage == Stage::kSlotStore ? 5 : 8);
+        }
         if (c.stage == Stage::kSlotStore) {
             frontEnd.slotName = "Evening";
             ASSERT_TRUE(session.Transfers().SaveToSlot(2, true));
         } else {
-            ASSERT_TRUE(update.OnStartUpdate(WriteFirmware()));
+            ASSERT_TRUE(update.OnStartUpdate(WriteFirmware(c.faults)));
         }
     }
 

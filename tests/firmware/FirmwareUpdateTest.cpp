@@ -2,6 +2,7 @@
 // the simulated unit, on a virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "firmware/FirmwareUpdate.h"
@@ -99,6 +100,93 @@ TEST_F(FirmwareUpdateTest, UnitThatStopsAnsweringMidUpdateFailsTheLinkWithTheQue
     EXPECT_EQ(session.Flags().upgrade.load(), 0);
     EXPECT_EQ(frontEnd.shown, std::vector{SessionText::kUnableToConnect});
     EXPECT_LT(unit->Steps().size(), 10u);
+}
+
+// A step the unit refuses never reads as success: "send again" is tried once more, anything else
+// ends the update at once; either way it fails with its message, the link is closed, and the same
+// dialog runs the update to its end once the unit takes it.
+TEST_F(FirmwareUpdateTest, ARefusedStepFailsTheUpdateAndASecondTryCanSucceed) {
+    const struct {
+        const char* name;
+        const char* file;
+        std::size_t size;
+        int step;
+        int kind;
+        int writes;  // of the refused step
+        std::vector<std::string> statuses;
+        int restarts;
+    } cases[] = {
+        {"enter updater, send again", "unit.mva", 600, 0xB0, KTVCommand::kReplySendAgain, 2, {}, 0},
+        {"enter updater, data", "unit.mva", 600, 0xB0, KTVCommand::kReplyData, 1, {}, 0},
+        {"checksum, send again",
+         "unit.mva",
+         600,
+         0xB3,
+         KTVCommand::kReplySendAgain,
+         2,
+         {"Equipment upgrade ready", "Programming......"},
+         1},
+        {"checksum, unknown kind",
+         "unit.mva",
+         300,
+         0xB3,
+         7,
+         1,
+         {"Equipment upgrade ready", "Programming......"},
+         1},
+        {"controller end, send again",
+         "hand.contr",
+         50,
+         0xE3,
+         KTVCommand::kReplySendAgain,
+         2,
+         {"Programming......", "Programming......"},
+         0},
+        {"controller end, acknowledge of another kind",
+         "hand.contr",
+         50,
+         0xE3,
+         KTVCommand::kReplyData,
+         1,
+         {"Programming......", "Programming......"},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!session.Connected()) {
+            session.OnConnectButton();
+            ASSERT_TRUE(rig.PumpUntilOnline());
+        }
+        frontEnd.shown.clear();
+        frontEnd.statuses.clear();
+        const int restarts = unit->Restarts();
+        const int writesBefore = FramesLike(kClassWrite, kBlockSystem, c.step);
+        unit->SetFaults({.refuseStep = c.step, .refuseKind = c.kind});
+        const std::string file = Write(c.file, Pattern(c.size));
+        ASSERT_TRUE(update.OnStartUpdate(file));
+        ASSERT_TRUE(PumpUntilEnded());
+
+        EXPECT_EQ(session.LastEnd(), ConnectionSession::EndReason::kUpdateFailed);
+        EXPECT_EQ(session.RefusedStep(), c.step);
+        EXPECT_EQ(FramesLike(kClassWrite, kBlockSystem, c.step) - writesBefore, c.writes);
+        EXPECT_EQ(frontEnd.shown.back(), SessionText::kUpdateFailed);
+        EXPECT_EQ(std::count(frontEnd.shown.begin(), frontEnd.shown.end(), SessionText::kUpdateDone), 0);
+        EXPECT_EQ(frontEnd.statuses, c.statuses);
+        EXPECT_EQ(unit->Restarts() - restarts, c.restarts) << "only an acknowledged 0xB0 restarts the unit";
+        EXPECT_FALSE(update.Updating());
+        EXPECT_EQ(session.Command().Count(), 0);
+        EXPECT_FALSE(session.Link().WorkerAlive());
+        EXPECT_TRUE(claims.IsPathFree(path));
+        EXPECT_TRUE(update.OnCloseRequest()) << "the dialog may close or try again";
+
+        // The same dialog, once the unit takes the step.
+        unit->SetFaults({});
+        frontEnd.shown.clear();
+        ASSERT_TRUE(update.OnStartUpdate(file));
+        ASSERT_TRUE(PumpUntilEnded());
+        EXPECT_EQ(session.LastEnd(), ConnectionSession::EndReason::kUpdateDone);
+        EXPECT_EQ(frontEnd.shown.back(), SessionText::kUpdateDone);
+    }
 }
 
 TEST_F(FirmwareUpdateTest, NoUnitWithinTenSecondsMeansNoUpdate) {

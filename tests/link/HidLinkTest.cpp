@@ -300,7 +300,7 @@ TEST_F(HidLinkTest, OnlyTheFirstUnitOfTheRightVersionIsOpened) {
 }
 
 // Upgrade cycles: a packet answered "send again" every time is written twice; the third attempt
-// fails the link, once, and the upgrade cycles stop.
+// fails the update, once, and the upgrade cycles stop.
 TEST_F(HidLinkTest, AnUpgradePacketIsWrittenTwiceAtMost) {
     link.Flags().upgrade = 1;
     unit->SetFaults({.sendAgainEvery = 1});
@@ -312,11 +312,14 @@ TEST_F(HidLinkTest, AnUpgradePacketIsWrittenTwiceAtMost) {
     };
     ASSERT_TRUE(link.FindHidDevice());
     link.StartLink();
-    ASSERT_TRUE(sink.WaitFor(WM_LINK_FAILED, 1, kPatience));
+    ASSERT_TRUE(sink.WaitFor(WM_UPGRADE_FAILED, 1, kPatience));
     std::this_thread::sleep_for(30ms);
     link.StopLink();
     EXPECT_EQ(unit->FramesReceived(), 2);
-    EXPECT_EQ(sink.Count(WM_LINK_FAILED), 1);
+    EXPECT_EQ(sink.Of(WM_UPGRADE_FAILED),
+              (std::vector<TestSink::Message>{{WM_UPGRADE_FAILED, 0xB2, KTVCommand::kReplySendAgain, {}}}));
+    EXPECT_EQ(sink.Count(WM_UPGRADE_PROGRESS), 0) << "a step asked for again is no progress";
+    EXPECT_EQ(sink.Count(WM_LINK_FAILED), 0);
 }
 
 // After the reply to 0xB0 the unit restarts into its updater: the worker waits three seconds and

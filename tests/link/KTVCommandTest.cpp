@@ -386,6 +386,56 @@ TEST_F(KTVCommandTest, TheProgressStepOfAFirmwareUpdate) {
     EXPECT_TRUE(UpgradeStatusText(99).en.empty());
 }
 
+// Whatever a firmware step's reply carries, only an acknowledge moves the update on: send-again
+// rewinds the step, any other reply fails the update without moving the bar.
+TEST_F(KTVCommandTest, AFirmwareStepMovesOnOnlyOnItsAcknowledge) {
+    using M = TestSink::Message;
+    const struct {
+        const char* name;
+        int step;
+        int kind;
+        Bytes payload;
+        int queued;  // after the reply
+        std::vector<M> posted;
+    } cases[] = {
+        {"acknowledge",
+         0xB3,
+         KTVCommand::kReplyAcknowledge,
+         {},
+         0,
+         {{WM_UPGRADE_STATUS, static_cast<std::uintptr_t>(UpgradeStatus::kUpdated), 0, {}},
+          {WM_UPGRADE_DONE, 0, kUpgradeDoneParam, {}},
+          {WM_UPGRADE_PROGRESS, 1, 0, {}}}},
+        {"send again", 0xB3, KTVCommand::kReplySendAgain, {}, 1, {}},
+        {"data", 0xB0, KTVCommand::kReplyData, Bytes(16, 0x5A), 1, {{WM_UPGRADE_FAILED, 0xB0, 102, {}}}},
+        {"data without payload", 0xB3, KTVCommand::kReplyData, {}, 1, {{WM_UPGRADE_FAILED, 0xB3, 102, {}}}},
+        {"unknown kind", 0xE3, 0, {}, 1, {{WM_UPGRADE_FAILED, 0xE3, 0, {}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_nLanguage = kLangEnglish;
+        command.Clear();
+        sink.Clear();
+        command.SetUpgradeProgress(0);
+        command.Flags().upgradeFinished = 0;
+        command.Flags().upgradeFailed = 0;
+        command.Flags().mainUnitLoaded = 1;
+        SendData* head = PushSent(StepPacket(c.step));
+        ASSERT_TRUE(Feed(ReplyFrame(c.kind, 0, kBlockSystem, c.step, 0, c.payload)));
+        EXPECT_EQ(command.LastReplyKind(), c.kind);
+        EXPECT_EQ(sink.Messages(), c.posted);
+        EXPECT_EQ(command.Count(), c.queued);
+        if (c.queued == 1) {
+            EXPECT_EQ(command.Head(), head);
+            EXPECT_EQ(head->m_nPosition, c.kind == KTVCommand::kReplySendAgain ? 0 : head->Length());
+        }
+        const bool failed = !c.posted.empty() && c.posted[0].id == WM_UPGRADE_FAILED;
+        EXPECT_EQ(command.Flags().upgradeFailed.load(), failed ? 1 : 0);
+        EXPECT_EQ(command.Flags().upgradeFinished.load(), c.kind == KTVCommand::kReplyAcknowledge ? 1 : 0);
+        EXPECT_EQ(command.Flags().linkStopped.load(), 0);
+    }
+}
+
 // One thread pushes while another takes the head, answers and pops: every packet arrives once, in
 // order.
 TEST_F(KTVCommandTest, OnePusherAndOneConsumerAtTheSameTime) {

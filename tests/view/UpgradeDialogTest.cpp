@@ -85,6 +85,30 @@ TEST_F(UpgradeDialogTest, MainUnitUpdateRunsToItsEndAndLeavesTheViewDisconnected
     EXPECT_FALSE(dialog->isVisible());
 }
 
+TEST_F(UpgradeDialogTest, AStepTheUnitRefusesFailsTheUpdateAndTheDialogTriesAgain) {
+    const QString file = Path("unit.mva");
+    ASSERT_TRUE(WriteBytes(file, Pattern(600)));
+    unit_->SetFaults({.refuseStep = 0xB3});
+    const auto dialog = Open();
+    dialog->PathField()->setText(file);
+    Click(*dialog, kIdUpgradeStart);
+    ASSERT_TRUE(WaitFor([&] { return !Updating(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs_.Texts(), QStringList{"Update failed! The device refused the update."});
+    EXPECT_NE(dialog->StatusLine()->text(), "Update successfully!");
+    EXPECT_FALSE(view_->Session()->Connected());
+    EXPECT_TRUE(dialog->isVisible());
+
+    unit_->SetFaults({});
+    dialogs_.Clear();
+    Click(*dialog, kIdUpgradeStart);
+    EXPECT_TRUE(Updating());
+    ASSERT_TRUE(WaitFor([&] { return dialogs_.Texts().contains("Update successfully!"); }));
+    EXPECT_EQ(dialog->StatusLine()->text(), "Update successfully!");
+    Click(*dialog, kIdUpgradeClose);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST_F(UpgradeDialogTest, WithoutAUnitTheDialogSearchesThenGivesUp) {
     const std::string path = view_->Session()->Link().DevicePath();
     Disconnect();
