@@ -1,7 +1,35 @@
 #include "cli/ApplyEdit.h"
 
+#include <array>
+#include <string>
+
 #include "model/KTV_Data.h"
 #include "model/ModelMutex.h"
+
+namespace {
+
+// What the channel stores: its block as it would be written, and its name (kept apart: writing a
+// name that does not fit the field shows a notice).
+struct StoredOutput {
+    std::array<std::uint8_t, OutBlock::kSize> block{};
+    std::string name;
+    bool operator==(const StoredOutput&) const = default;
+};
+
+StoredOutput Stored(CKTV_OutData& out) {
+    StoredOutput stored;
+    for (int band = 0; band < out.GetBandCount(); ++band) {
+        out.WriteBand(stored.block, band, band);
+    }
+    out.WriteBasic(stored.block);
+    out.WriteCrossover(stored.block);
+    out.WriteLimiter(stored.block);
+    out.WriteMix(stored.block, OutBlock::kMixItemA);
+    stored.name = out.GetName();
+    return stored;
+}
+
+}  // namespace
 
 void ApplyEdit(CKTV_Data& data, const Edit& edit) {
     ModelLock lock(ModelMutex());
@@ -69,4 +97,12 @@ void ApplyEdit(CKTV_Data& data, const Edit& edit) {
             break;
         }
     }
+}
+
+bool ApplyEditDetectingChange(CKTV_Data& data, const Edit& edit) {
+    ModelLock lock(ModelMutex());
+    CKTV_OutData& out = data.GetOutput(edit.channel);
+    const StoredOutput before = Stored(out);
+    ApplyEdit(data, edit);
+    return !(Stored(out) == before);
 }

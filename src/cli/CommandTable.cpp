@@ -9,7 +9,8 @@ std::vector<std::unique_ptr<CliCommand>> MakeCommands() {
         &MakeIdentifyCommand, &MakeReadCommand,     &MakeWriteCommand,        &MakeSlotsCommand,
         &MakeRecallCommand,   &MakeStoreCommand,    &MakeDeleteCommand,       &MakeSaveAllCommand,
         &MakeLoadAllCommand,  &MakeFirmwareCommand, &MakeFactoryResetCommand, &MakeShowCommand,
-        &MakeResponseCommand, &MakeSetCommand,      &MakeSimulateCommand,
+        &MakeResponseCommand, &MakeSetCommand,      &MakeApplyCommand,        &MakeDiffCommand,
+        &MakeSimulateCommand,
     };
     std::vector<std::unique_ptr<CliCommand>> commands;
     for (Factory make : kTable) {

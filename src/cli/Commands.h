@@ -19,4 +19,6 @@ std::unique_ptr<CliCommand> MakeFactoryResetCommand();
 std::unique_ptr<CliCommand> MakeShowCommand();
 std::unique_ptr<CliCommand> MakeResponseCommand();
 std::unique_ptr<CliCommand> MakeSetCommand();
+std::unique_ptr<CliCommand> MakeApplyCommand();
+std::unique_ptr<CliCommand> MakeDiffCommand();
 std::unique_ptr<CliCommand> MakeSimulateCommand();

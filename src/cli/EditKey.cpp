@@ -434,6 +434,32 @@ std::variant<Edit, EditError> ParseEdit(std::string_view keyValue) {
     return edit;
 }
 
+std::string EditKeyName(EditField field, int channel, int index) {
+    // {c} the output, {i} the band or mix input, {x} the crossover; indexed by EditField.
+    static constexpr std::array<std::string_view, 17> kPatterns = {
+        "out{c}.name",
+        "out{c}.gain",
+        "out{c}.on",
+        "out{c}.phase",
+        "out{c}.delay_ms",
+        "out{c}.eq_mode",
+        "out{c}.{x}.freq",
+        "out{c}.{x}.family",
+        "out{c}.{x}.slope",
+        "out{c}.band{i}.freq",
+        "out{c}.band{i}.gain",
+        "out{c}.band{i}.bw",
+        "out{c}.band{i}.on",
+        "out{c}.limiter.threshold",
+        "out{c}.limiter.attack",
+        "out{c}.limiter.release",
+        "out{c}.mix.{i}",
+    };
+    static_assert(kPatterns.size() == static_cast<std::size_t>(EditField::Mix) + 1);
+    return fmt::format(fmt::runtime(kPatterns[static_cast<std::size_t>(field)]), fmt::arg("c", channel),
+                       fmt::arg("i", index), fmt::arg("x", index == 0 ? "hp" : "lp"));
+}
+
 std::vector<std::string> EditKeyHelp() {
     return {
         "outN.name=TEXT            N = 0..7; at most 7 ASCII characters",

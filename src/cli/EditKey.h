@@ -42,5 +42,9 @@ struct EditError {
 // Parses "outN.FIELD=VALUE". Never throws; any input gives an Edit or a one-line reason.
 std::variant<Edit, EditError> ParseEdit(std::string_view keyValue);
 
+// The canonical key of a field ("out2.band5.gain", "out0.hp.freq", "out3.delay_ms"): what `show
+// --json` prints and ParseEdit reads back to the same field, channel and index.
+std::string EditKeyName(EditField field, int channel, int index);
+
 // The key patterns, for the help text.
 std::vector<std::string> EditKeyHelp();

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/ProgramReport.h"
 #include "cli/TuningFile.h"
+#include "cli/TuningParameters.h"
 #include "model/ZT350Doc.h"
 
 namespace {
@@ -28,6 +29,13 @@ public:
         }
         nlohmann::ordered_json report = {{"file", m_file}, {"kind", KindName(kind)}};
         report.update(BuildProgramReport(doc, kind == TuningFileKind::AllPresets));
+        // The same values flat, under the keys set and apply take (README: "show --json").
+        TuningParameters parameters = ProgramParameters(doc);
+        if (kind == TuningFileKind::AllPresets) {
+            const TuningParameters system = SystemParameters(TheDeviceImage());
+            parameters.insert(parameters.end(), system.begin(), system.end());
+        }
+        report["parameters"] = ParametersObject(parameters);
         if (m_json) {
             // Names are the unit's single-byte texts; bytes that are not UTF-8 are replaced.
             io.out << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
