@@ -4,16 +4,14 @@
 #include <QPainter>
 
 #include "controls/ControlId.h"
-#include "controls/ControlIds.h"
 #include "controls/SkinPainter.h"
-#include "controls/SlotButtonHub.h"
 #include "platform/SharedStyle.h"
 
 namespace {
 constexpr int kCaptionPixels = 14;
 }
 
-BitButton::BitButton(int id, QWidget* parent) : QAbstractButton(parent), id_(id) {
+BitButton::BitButton(int id, QWidget* parent) : QAbstractButton(parent) {
     ControlId::Assign(this, id);
     for (auto& look : text_) {
         for (QColor& c : look) {
@@ -22,15 +20,6 @@ BitButton::BitButton(int id, QWidget* parent) : QAbstractButton(parent), id_(id)
     }
     setFont(SharedStyle::Arial(kCaptionPixels));
     setCursor(Qt::PointingHandCursor);
-}
-
-int BitButton::SlotOf(int id) {
-    for (int first : {kSaveSlotButtonFirst, kLoadSlotButtonFirst}) {
-        if (id >= first && id < first + kSlotButtonCount) {
-            return id - first + 1;
-        }
-    }
-    return 0;
 }
 
 void BitButton::SetBitmaps(const QPixmap& normal, const QPixmap& hover, const QPixmap& pressed,
@@ -135,9 +124,8 @@ void BitButton::leaveEvent(QEvent* event) {
 
 void BitButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
-        if (const int slot = SlotOf(id_); slot != 0) {
-            SlotButtonHub::Instance()->Post(kMsgSlotMenu, static_cast<quintptr>(slot), 0);
-        }
+        QMetaObject::invokeMethod(
+            this, [this] { emit menuRequested(); }, Qt::QueuedConnection);
         event->accept();
         return;
     }

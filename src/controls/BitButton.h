@@ -8,8 +8,8 @@
 // Bitmap button with a caption drawn over its picture: normal, hover and pressed pictures for the
 // unchecked and the checked look (a missing checked picture takes its unchecked twin; no picture at
 // all fills the face colour) and a text colour for each of the six. Its hover is passed on to up
-// to two linked buttons while it is not checked. A sound-effect slot button (ids 2401..2406,
-// 2419..2424) posts kMsgSlotMenu with its slot to SlotButtonHub on a right press.
+// to two linked buttons while it is not checked. A right press posts menuRequested() (the
+// sound-effect slot buttons open their slot menu on it).
 class BitButton : public QAbstractButton {
     Q_OBJECT
 
@@ -28,10 +28,11 @@ public:
     void SetCursorFlag(bool on);
 
     bool IsHover() const { return hover_; }
-    // Slot 1..6 of a sound-effect slot button, 0 for any other button.
-    static int SlotOf(int id);
 
     QSize sizeHint() const override;
+
+signals:
+    void menuRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,7 +44,6 @@ private:
     void ChangeHover(bool hover);
     void Rekey();
 
-    int id_;
     QPixmap source_[2][kStates];
     QPixmap keyed_[2][kStates];
     QColor key_;

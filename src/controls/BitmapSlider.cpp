@@ -144,16 +144,19 @@ int BitmapSlider::Along(const QPointF& p) const {
     return static_cast<int>(std::floor(vertical_ ? p.y() : p.x()));
 }
 
-void BitmapSlider::Post(unsigned message) {
-    const qintptr position = position_;
+void BitmapSlider::PostMoved() {
     QMetaObject::invokeMethod(
-        this, [this, message, position] { emit Message(message, static_cast<quintptr>(id_), position); },
-        Qt::QueuedConnection);
+        this, [this, position = position_] { emit moved(position); }, Qt::QueuedConnection);
+}
+
+void BitmapSlider::PostSettled() {
+    QMetaObject::invokeMethod(
+        this, [this, position = position_] { emit settled(position); }, Qt::QueuedConnection);
 }
 
 void BitmapSlider::OnTimer() {
     if (dirty_) {
-        Post(kMsgFaderMoving);
+        PostMoved();
         dirty_ = false;
     }
 }
@@ -202,7 +205,7 @@ void BitmapSlider::mouseReleaseEvent(QMouseEvent* event) {
     }
     dragging_ = false;
     update();
-    Post(kMsgFaderSettled);
+    PostSettled();
     dirty_ = false;
     timer_.stop();
     event->accept();
@@ -241,7 +244,7 @@ void BitmapSlider::keyPressEvent(QKeyEvent* event) {
             return;
     }
     SetPosition(target);
-    Post(kMsgFaderSettled);
+    PostSettled();
     event->accept();
 }
 
@@ -256,7 +259,7 @@ void BitmapSlider::wheelEvent(QWheelEvent* event) {
     wheelRest_ -= notches * kWheelNotch;
     if (notches != 0) {
         SetPosition(position_ - notches);
-        Post(kMsgFaderSettled);
+        PostSettled();
     }
     event->accept();
 }
@@ -267,7 +270,7 @@ void BitmapSlider::focusInEvent(QFocusEvent* event) {
         partner_->SetFocusLook(true);
     }
     focused_ = true;
-    Post(kMsgFaderMoving);
+    PostMoved();
     update();
 }
 

@@ -8,10 +8,10 @@
 class NumEdit;
 
 // Skinned fader: a channel picture and a thumb picture (procedural ones when none are given).
-// The thumb is dragged, click-stepped, or moved with keys and the wheel. Reports to its owner,
-// posted: kMsgFaderMoving while it moves (at most one per timer period) and kMsgFaderSettled when
-// it has settled, both with wParam = this fader's id and lParam = the position. A vertical fader's
-// position grows downwards; owners that want "up is more" use SetValueMirrored.
+// The thumb is dragged, click-stepped, or moved with keys and the wheel. Reports its position,
+// posted: moved while it moves (at most one per timer period, and once when it takes the focus) and
+// settled when it has settled. A vertical fader's position grows downwards; owners that want "up is
+// more" use SetValueMirrored.
 class BitmapSlider : public QWidget {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ public:
     void SetValueMirrored(int value);
     // A linked crossover's frequency changed: only keep the position in range and repaint.
     void FollowFrequency(int hz);
-    // The owner's kMsgFaderFocus: take the focus and show the focus mark.
+    // Takes the focus and shows the focus mark (the EQ panel's arrow keys move it between faders).
     void SetFocusMark();
 
     int Position() const { return position_; }
@@ -56,7 +56,8 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    void Message(unsigned message, quintptr wParam, qintptr lParam);
+    void moved(int position);
+    void settled(int position);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,7 +70,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void Post(unsigned message);
+    void PostMoved();
+    void PostSettled();
     void OnTimer();
     int Along(const QPointF& p) const;
     int TravelLength() const;

@@ -19,7 +19,7 @@ constexpr int kTextPixels = 14;
 constexpr int kArrowWidth = 18;
 }  // namespace
 
-ComBoxBtn::ComBoxBtn(int id, int notifyId, QWidget* parent) : QWidget(parent), notifyId_(notifyId) {
+ComBoxBtn::ComBoxBtn(int id, QWidget* parent) : QWidget(parent) {
     ControlId::Assign(this, id);
     setFont(SharedStyle::Arial(kTextPixels));
     setFocusPolicy(Qt::StrongFocus);
@@ -92,8 +92,7 @@ void ComBoxBtn::OpenList() {
 
 void ComBoxBtn::Post(int index) {
     QMetaObject::invokeMethod(
-        this, [this, index] { emit Message(kMsgSelectorChosen, static_cast<quintptr>(notifyId_), index); },
-        Qt::QueuedConnection);
+        this, [this, index] { emit chosen(index); }, Qt::QueuedConnection);
 }
 
 void ComBoxBtn::Choose(int index) {

@@ -7,14 +7,13 @@
 
 class ComBoxList;
 
-// Owner-drawn selector with its own drop-down list. Choosing an item in the list, or turning the
-// wheel over the closed box, posts kMsgSelectorChosen with wParam = the notification id and
-// lParam = the item index.
+// Owner-drawn selector with its own drop-down list. Choosing an item in the list, with the keys, or
+// turning the wheel over the closed box posts chosen(item index).
 class ComBoxBtn : public QWidget {
     Q_OBJECT
 
 public:
-    ComBoxBtn(int id, int notifyId, QWidget* parent = nullptr);
+    explicit ComBoxBtn(int id, QWidget* parent = nullptr);
 
     int AddString(const QString& text);
     void ResetContent();
@@ -25,7 +24,6 @@ public:
     int GetCount() const { return static_cast<int>(items_.size()); }
     QString GetText(int index) const;
     QString CurrentText() const { return GetText(current_); }
-    int NotifyId() const { return notifyId_; }
 
     void SetBitmaps(const QPixmap& normal, const QPixmap& hover = {});
     void SetTextColour(QColor colour);
@@ -38,7 +36,7 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    void Message(unsigned message, quintptr wParam, qintptr lParam);
+    void chosen(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,7 +50,6 @@ private:
     void Choose(int index);
     void Post(int index);
 
-    int notifyId_;
     QStringList items_;
     int current_ = -1;
     QPixmap normal_, hover_pm_;

@@ -1,34 +1,22 @@
 #pragma once
 
-// Message numbers the controls send or post to their owners, and the ids and timers they own.
-// Every control reports through its Message(message, wParam, lParam) signal.
-
-// A numeric field or its spin reports a change (sent at once): wParam = the reporting control's id.
-inline constexpr unsigned kMsgCommand = 0x0111;
-// Right button pressed on a sound-effect slot button (posted): wParam = slot 1..6.
-inline constexpr unsigned kMsgSlotMenu = 1180;
-// Gives a fader the keyboard focus together with its focus mark.
-inline constexpr unsigned kMsgFaderFocus = 1225;
-// A selector item was chosen (posted): wParam = the selector's notification id, lParam = item index.
-inline constexpr unsigned kMsgSelectorChosen = 1826;
-// Fader positions (posted): wParam = fader id, lParam = position.
-inline constexpr unsigned kMsgFaderMoving = 10449;
-inline constexpr unsigned kMsgFaderSettled = 10450;
+// The ids and timers the controls own, and the value types of the numeric fields. Controls report
+// through typed signals; an id is a control's objectName ("ctl_<id>").
 
 // The selector's own drop-down list.
 inline constexpr int kSelectorListId = 1825;
 
 // The hidden message window of the main view.
-inline constexpr int kMsgBoxId = 1000;
-inline constexpr const char* kMsgBoxWindowText = "{62BAB41D-B6BB-402C-89EF-5B86830DF68C}";
+inline constexpr int kMessageBoxId = 1000;
+inline constexpr const char* kMessageBoxWindowText = "{62BAB41D-B6BB-402C-89EF-5B86830DF68C}";
 
 // Timers: id and period in milliseconds.
 inline constexpr int kFaderTimerId = 5;
 inline constexpr int kFaderTimerMs = 50;
 inline constexpr int kSpinTimerId = 550;
 inline constexpr int kSpinReportMs = 400;
-inline constexpr int kMsgBoxTimerId = 100;
-inline constexpr int kMsgBoxTimerMs = 1000;
+inline constexpr int kMessageBoxTimerId = 100;
+inline constexpr int kMessageBoxTimerMs = 1000;
 
 // Sound-effect slot buttons: six in the save dialog, six in the load dialog, slots 1..6 in order.
 inline constexpr int kSaveSlotButtonFirst = 2401;

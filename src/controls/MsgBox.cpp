@@ -5,10 +5,10 @@
 #include "platform/Dialogs.h"
 
 CMsgBox::CMsgBox(QWidget* parent) : QWidget(parent) {
-    ControlId::Assign(this, kMsgBoxId);
-    setWindowTitle(QString::fromLatin1(kMsgBoxWindowText));
+    ControlId::Assign(this, kMessageBoxId);
+    setWindowTitle(QString::fromLatin1(kMessageBoxWindowText));
     hide();
-    timer_.setInterval(kMsgBoxTimerMs);
+    timer_.setInterval(kMessageBoxTimerMs);
     connect(&timer_, &QTimer::timeout, &timer_, &QTimer::stop);
 }
 

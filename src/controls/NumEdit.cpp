@@ -72,10 +72,6 @@ void NumEdit::SetCustomColours(bool on) {
     ApplyColours();
 }
 
-void NumEdit::SendCommand() {
-    emit Message(kMsgCommand, static_cast<quintptr>(id_), 0);
-}
-
 void NumEdit::InvalidateInParent() {
     if (parentWidget() != nullptr) {
         parentWidget()->update(geometry());
@@ -127,7 +123,7 @@ void NumEdit::focusOutEvent(QFocusEvent* event) {
         return;  // the context menu is no leaving of the field
     }
     if (modified_ && CommitTyped()) {
-        SendCommand();
+        emit committed(value_);
     }
     focusLook_ = false;
     ApplyColours();
@@ -149,12 +145,12 @@ bool NumEdit::CommitTyped() {
 }
 
 void NumEdit::mousePressEvent(QMouseEvent* event) {
-    // Typed text is committed before the click reports: the owner reads the field with the read
-    // rule, which would drop a value out of its bounds, or the whole text for a crossover field.
+    // Typed text is committed before the click reports what the field holds: the read rule alone
+    // would drop a value out of its bounds, or the whole text for a crossover field.
     if (modified_) {
         CommitTyped();
     }
-    SendCommand();
+    emit committed(GetValue());
     if (!hasFocus()) {
         swallowingClick_ = true;
         setFocus(Qt::MouseFocusReason);

@@ -8,8 +8,9 @@
 class NumSpin;
 
 // Numeric field: holds a parameter's raw value, shows it by its value type, turns typed text back
-// into a raw value when the user leaves the field, and reports to its owner with kMsgCommand
-// (wParam = this field's id). Its values and range are normally driven through its NumSpin.
+// into a raw value when the user leaves the field, and reports it with committed(raw): on leaving
+// with a changed text, and on every click into the field (with the value read from its text).
+// Its values and range are normally driven through its NumSpin, which passes the reports on.
 class NumEdit : public QLineEdit {
     Q_OBJECT
 
@@ -43,7 +44,7 @@ public:
     void SetSpin(NumSpin* spin);
 
 signals:
-    void Message(unsigned message, quintptr wParam, qintptr lParam);
+    void committed(int raw);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -57,7 +58,6 @@ protected:
 private:
     // Applies the commit rule to typed text and redisplays; false when the rule does nothing.
     bool CommitTyped();
-    void SendCommand();
     void GainFocusLook();
     void InvalidateInParent();
     void ApplyColours();

@@ -45,9 +45,14 @@ NumSpin::NumSpin(int id, QWidget* parent) : QWidget(parent), id_(id) {
 }
 
 void NumSpin::SetBuddy(NumEdit* buddy) {
+    disconnect(buddyReports_);
     buddy_ = buddy;
     if (buddy_) {
         buddy_->SetSpin(this);
+        buddyReports_ = connect(buddy_, &NumEdit::committed, this, [this](int raw) {
+            position_ = raw;
+            emit committed(raw);
+        });
     }
 }
 
@@ -127,18 +132,18 @@ void NumSpin::Step(int delta, bool grid) {
     }
     update();
     if (!pressed_) {
-        SendCommand();
+        ReportStep();
     }
 }
 
-void NumSpin::SendCommand() {
-    emit Message(kMsgCommand, static_cast<quintptr>(id_), 0);
+void NumSpin::ReportStep() {
+    emit committed(position_);
 }
 
 void NumSpin::OnReportTick() {
     if (changed_) {
         changed_ = false;
-        SendCommand();
+        ReportStep();
     }
 }
 
@@ -185,7 +190,7 @@ void NumSpin::mouseReleaseEvent(QMouseEvent* event) {
     reportTimer_.stop();
     if (changed_) {
         changed_ = false;
-        SendCommand();
+        ReportStep();
     }
     update();
     event->accept();

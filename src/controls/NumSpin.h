@@ -9,8 +9,9 @@ class NumEdit;
 
 // Up-down control paired with a NumEdit (its buddy). It holds the range, steps the value (on the
 // frequency grid for the grid types), and is the object through which owners read and write the
-// value. While a button is held it shows every step but reports (kMsgCommand, wParam = this spin's
-// id) at most once per report period, plus once on release.
+// value. committed(raw) reports every value the user gives the pair: the buddy's reports, passed on,
+// and its own steps; while a button is held it shows every step but reports at most once per report
+// period, plus once on release.
 class NumSpin : public QWidget {
     Q_OBJECT
 
@@ -42,7 +43,7 @@ public:
     QSize sizeHint() const override { return {16, 22}; }
 
 signals:
-    void Message(unsigned message, quintptr wParam, qintptr lParam);
+    void committed(int raw);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,13 +52,14 @@ protected:
 
 private:
     void Step(int delta, bool grid);
-    void SendCommand();
+    void ReportStep();
     void OnReportTick();
     void OnRepeat();
     int RepeatDelta() const;
 
     int id_;
     QPointer<NumEdit> buddy_;
+    QMetaObject::Connection buddyReports_;
     int position_ = 0;
     int minimum_ = 0;
     int maximum_ = 100;

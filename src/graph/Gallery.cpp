@@ -242,7 +242,7 @@ void SkinButtons(std::vector<Shot>& shots, int lang) {
 void Selectors(std::vector<Shot>& shots, int lang) {
     const QStringList items = TextTable::Items(TextList::InputSource, lang);
     auto make = [&](QWidget* stage) {
-        auto* box = new ComBoxBtn(1020, 3965, stage);
+        auto* box = new ComBoxBtn(1020, stage);
         box->setFont(SharedStyle::PanelFont());
         box->resize(120, 24);
         box->SetItems(items);

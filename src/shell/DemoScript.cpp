@@ -67,7 +67,7 @@ void DemoScript::AddTuningSteps() {
     steps_.push_back([this] {
         BitmapSlider* fader = view_.Strip(kChannel).fader;
         fader->SetValueMirrored(kGainStep);
-        view_.OnControlMessage(kMsgFaderSettled, static_cast<quintptr>(fader->Id()), fader->Position());
+        emit fader->settled(fader->Position());
     });
     steps_.push_back([this] {
         PopupHook hook([](QMenu& menu, const QPoint&) {
@@ -90,7 +90,7 @@ void DemoScript::ShapeBand(int band, int gainCode) {
     }
     BitmapSlider* fader = eq->Band(band).fader;
     fader->SetValueMirrored(gainCode);
-    emit fader->Message(kMsgFaderSettled, static_cast<quintptr>(fader->Id()), fader->Position());
+    emit fader->settled(fader->Position());
 }
 
 void DemoScript::AddSinglePictureSteps() {

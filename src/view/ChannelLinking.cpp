@@ -18,7 +18,7 @@
 ChannelLinking::ChannelLinking(CZT350View& view) : QObject(&view), view_(view), commands_(view) {
     setObjectName(QStringLiteral("ChannelLinking"));
     view_.AddPanel(this);
-    view_.SetCommandHandler(kIdLink, [this] { OnLinkButton(); });
+    connect(view_.Button(kIdLink), &XPButton::clicked, this, [this] { OnLinkButton(); });
 }
 
 void ChannelLinking::SetHeader(int channel, bool checked) {

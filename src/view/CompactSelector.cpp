@@ -12,7 +12,7 @@ constexpr int kTextPixels = 11;
 constexpr int kMarkWidth = 9;
 }  // namespace
 
-CompactSelector::CompactSelector(int id, int notifyId, QWidget* parent) : ComBoxBtn(id, notifyId, parent) {
+CompactSelector::CompactSelector(int id, QWidget* parent) : ComBoxBtn(id, parent) {
     setFont(SharedStyle::Arial(kTextPixels));
     setAttribute(Qt::WA_Hover);
 }

@@ -11,7 +11,7 @@ class CompactSelector : public ComBoxBtn {
     Q_OBJECT
 
 public:
-    CompactSelector(int id, int notifyId, QWidget* parent);
+    CompactSelector(int id, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

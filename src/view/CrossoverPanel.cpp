@@ -23,18 +23,16 @@ struct SideIds {
     int entry;
     int spin;
     int type;
-    int typeNotify;
     int slope;
-    int slopeNotify;
     MainSlot frequencySlot;
     MainSlot typeSlot;
     MainSlot slopeSlot;
 };
 constexpr SideIds kSides[2] = {
-    {kIdHighPassEntry, kIdHighPassSpin, kIdHighPassType, kNotifyHighPassType, kIdHighPassSlope,
-     kNotifyHighPassSlope, MainSlot::HighPassFrequency, MainSlot::HighPassType, MainSlot::HighPassSlope},
-    {kIdLowPassEntry, kIdLowPassSpin, kIdLowPassType, kNotifyLowPassType, kIdLowPassSlope,
-     kNotifyLowPassSlope, MainSlot::LowPassFrequency, MainSlot::LowPassType, MainSlot::LowPassSlope},
+    {kIdHighPassEntry, kIdHighPassSpin, kIdHighPassType, kIdHighPassSlope, MainSlot::HighPassFrequency,
+     MainSlot::HighPassType, MainSlot::HighPassSlope},
+    {kIdLowPassEntry, kIdLowPassSpin, kIdLowPassType, kIdLowPassSlope, MainSlot::LowPassFrequency,
+     MainSlot::LowPassType, MainSlot::LowPassSlope},
 };
 
 constexpr int kGraphItemHighPass = 31;
@@ -70,10 +68,18 @@ CrossoverPanel::CrossoverPanel(CZT350View& view) : view_(view) {
         spin_[s]->SetRange(kMinFrequency, kMaxFrequency);
         spin_[s]->hide();
 
-        type_[s] = new CompactSelector(ids.type, ids.typeNotify, &view);
+        type_[s] = new CompactSelector(ids.type, &view);
         type_[s]->setGeometry(MainLayout::Rect(ids.typeSlot));
-        slope_[s] = new CompactSelector(ids.slope, ids.slopeNotify, &view);
+        slope_[s] = new CompactSelector(ids.slope, &view);
         slope_[s]->setGeometry(MainLayout::Rect(ids.slopeSlot));
+
+        const Side side = static_cast<Side>(s);
+        QObject::connect(spin_[s], &NumSpin::committed, spin_[s],
+                         [this, side](int hz) { OnFrequency(side, hz); });
+        QObject::connect(type_[s], &ComBoxBtn::chosen, type_[s],
+                         [this, side](int item) { OnType(side, item); });
+        QObject::connect(slope_[s], &ComBoxBtn::chosen, slope_[s],
+                         [this, side](int item) { OnSlope(side, item); });
     }
 }
 
@@ -121,8 +127,8 @@ void CrossoverPanel::Refresh() {
     ShowSide(kLowPass);
 }
 
-void CrossoverPanel::OnFrequency(Side side) {
-    int f = spin_[side]->GetValue();
+void CrossoverPanel::OnFrequency(Side side, int hz) {
+    int f = hz;
     const int other = spin_[side == kHighPass ? kLowPass : kHighPass]->GetValue();
     const bool crosses = side == kHighPass ? other < f : f < other;
     if (crosses) {

@@ -24,7 +24,7 @@ public:
     // Every control from the current channel's filters (RefreshCrossoverPanel).
     void Refresh();
 
-    void OnFrequency(Side side);
+    void OnFrequency(Side side, int hz);
     void OnType(Side side, int item);
     void OnSlope(Side side, int item);
     // The graph moved a crossover handle of the current channel.

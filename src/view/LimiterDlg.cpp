@@ -56,9 +56,13 @@ LimiterDlg::LimiterDlg(CZT350View& view, int currentChannel)
             cell.entry->SetPartner(cell.fader);
             cell.entry->installEventFilter(this);
 
-            connect(cell.fader, &BitmapSlider::Message, this, &LimiterDlg::OnMessage);
-            connect(cell.entry, &NumEdit::Message, this, &LimiterDlg::OnMessage);
-            connect(cell.spin, &NumSpin::Message, this, &LimiterDlg::OnMessage);
+            for (auto report : {&BitmapSlider::moved, &BitmapSlider::settled}) {
+                connect(cell.fader, report, this, [this, column, row](int) { StoreColumn(column, row); });
+            }
+            connect(cell.spin, &NumSpin::committed, this, [this, column, row](int level) {
+                Fader(column, row)->SetPosition(level);
+                StoreColumn(column, row);
+            });
         }
     }
     close_ = new XPButton(kIdMixClose, this);
@@ -94,27 +98,6 @@ void LimiterDlg::RefreshCells() {
             const int level = ControlValues::Clamp(levels[static_cast<std::size_t>(row)], 0, kMixLevelMax);
             Fader(column, row)->SetPosition(level);
             ControlValues::ShowInSpin(*Spin(column, row), level);
-        }
-    }
-}
-
-void LimiterDlg::OnMessage(unsigned message, quintptr wParam, qintptr /*lParam*/) {
-    const int id = static_cast<int>(wParam);
-    const auto cellOf = [](int offset, int& column, int& row) {
-        column = offset / kMixFamilyRows;
-        row = offset % kMixFamilyRows;
-        return offset >= 0 && column < kColumns && row < kRows;
-    };
-    int column = 0;
-    int row = 0;
-    if (message == kMsgFaderMoving || message == kMsgFaderSettled) {
-        if (cellOf(id - kIdMixFader, column, row)) {
-            StoreColumn(column, row);
-        }
-    } else if (message == kMsgCommand) {
-        if (cellOf(id - kIdMixEntry, column, row) || cellOf(id - kIdMixSpin, column, row)) {
-            Fader(column, row)->SetPosition(Spin(column, row)->GetValue());
-            StoreColumn(column, row);
         }
     }
 }

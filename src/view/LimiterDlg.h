@@ -56,7 +56,6 @@ private:
     const CellControls& Cell(int column, int row) const {
         return cells_[static_cast<std::size_t>(column * kRows + row)];
     }
-    void OnMessage(unsigned message, quintptr wParam, qintptr lParam);
     void StoreColumn(int column, int row);
     void FocusNextEntry(const QObject* from);
 

@@ -65,10 +65,19 @@ MasterSection::MasterSection(CZT350View& view) : view_(view) {
     fader_->SetPartner(entry_);
     entry_->SetPartner(fader_);
 
-    source_ = new ComBoxBtn(kIdSourceSelector, kNotifySource, &view);
+    source_ = new ComBoxBtn(kIdSourceSelector, &view);
     source_->setGeometry(MainLayout::Rect(MainSlot::SourceSelector));
-    gate_ = new ComBoxBtn(kIdGateSelector, kNotifyGate, &view);
+    gate_ = new ComBoxBtn(kIdGateSelector, &view);
     gate_->setGeometry(MainLayout::Rect(MainSlot::NoiseGateSelector));
+
+    QObject::connect(on_, &XPButton::clicked, on_, [this] { OnMasterOnClicked(); });
+    QObject::connect(spin_, &NumSpin::committed, spin_, [this](int volume) { OnVolumeEntry(volume); });
+    // The fader's position now, not the one it reported: it also reports on taking the focus.
+    for (auto report : {&BitmapSlider::moved, &BitmapSlider::settled}) {
+        QObject::connect(fader_, report, fader_, [this](int) { OnFader(fader_->Position()); });
+    }
+    QObject::connect(source_, &ComBoxBtn::chosen, source_, [this](int item) { OnSourceChosen(item); });
+    QObject::connect(gate_, &ComBoxBtn::chosen, gate_, [this](int item) { OnGateChosen(item); });
 }
 
 void MasterSection::Reskin(int language) {
@@ -124,8 +133,7 @@ void MasterSection::StoreMasterOn(int on) {
     on_->setChecked(on != 0);
 }
 
-void MasterSection::OnVolumeEntry() {
-    const int p = spin_->GetValue();
+void MasterSection::OnVolumeEntry(int p) {
     fader_->SetPosition(p);
     if (p == TheDeviceImage().MasterVolume()) {
         return;

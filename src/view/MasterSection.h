@@ -21,7 +21,7 @@ public:
     void Refresh();
 
     // Handlers.
-    void OnVolumeEntry();
+    void OnVolumeEntry(int volume);
     void OnFader(int position);
     void OnMasterOnClicked();
     void OnSourceChosen(int item);

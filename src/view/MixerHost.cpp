@@ -3,13 +3,14 @@
 #include "controls/XPButton.h"
 #include "view/ChannelStrip.h"
 #include "view/LimiterDlg.h"
+#include "view/ModelessDialogs.h"
 #include "view/ViewIds.h"
 #include "view/ZT350View.h"
 
 MixerHost::MixerHost(CZT350View& view) : QObject(&view), view_(view) {
     setObjectName(QStringLiteral("MixerHost"));
     view_.AddPanel(this);
-    view_.SetCommandHandler(kIdMixer, [this] { OnMixerButton(); });
+    connect(view_.Button(kIdMixer), &XPButton::clicked, this, [this] { OnMixerButton(); });
 }
 
 LimiterDlg* MixerHost::Mixer() const {
@@ -21,9 +22,9 @@ void MixerHost::OnMixerButton() {
         return;
     }
     auto* mixer = new LimiterDlg(view_, view_.CurrentChannel());
-    // The close button posts message 1327; the view destroys the window when it arrives.
-    connect(mixer, &LimiterDlg::CloseRequested, this, [this] { view_.PostToView(kMsgCloseMixer); });
-    view_.AdoptModeless(kMsgCloseMixer, mixer);
+    // The close button asks the view, which destroys the window once the click is over.
+    connect(mixer, &LimiterDlg::CloseRequested, this, [this, mixer] { view_.Modeless().CloseLater(mixer); });
+    view_.Modeless().Adopt(mixer);
     const QPoint corner = view_.Strip(0).header->mapToGlobal(QPoint(0, 0));
     mixer->move(corner + QPoint(kOffsetRight, -kOffsetUp));
     mixer_ = mixer;

@@ -9,7 +9,7 @@ class CZT350View;
 class LimiterDlg;
 
 // The view's side of the input mixer: its button opens the one mixer window, which the view owns
-// among its modeless dialogs and destroys on its close message (1327); every full refresh of the view
+// among its modeless dialogs and destroys when it asks to be closed; every full refresh of the view
 // (read-back, speaker types, layout reset, file loads) is shown in it while it is open.
 class MixerHost : public QObject, public ViewPanel {
     Q_OBJECT

@@ -37,11 +37,6 @@ constexpr int kEntryChars = 6;
 const QColor kLabelGrey(200, 200, 200);
 const QColor kLabelRed(255, 0, 0);
 
-// A control id of a band family: the band, or -1.
-int BandOf(int id, int base) {
-    return id >= base && id < base + OutputDlg::kBands ? id - base : -1;
-}
-
 QString Text(TextId id, int language) {
     return TextTable::Text(id, language);
 }
@@ -65,8 +60,8 @@ OutputDlg::OutputDlg(CZT350View& view, ChannelLinking& linking)
     Retext(g_nLanguage.load());
 
     view_.AddPanel(this);
-    view_.SetCommandHandler(kIdEqBypass, [this] { ToggleEqBypass(); });
-    view_.SetCommandHandler(kIdEqReset, [this] { OnEqResetButton(); });
+    connect(view_.Button(kIdEqBypass), &XPButton::clicked, this, [this] { ToggleEqBypass(); });
+    connect(view_.Button(kIdEqReset), &XPButton::clicked, this, [this] { OnEqResetButton(); });
     show();
 }
 
@@ -139,13 +134,13 @@ void OutputDlg::BuildColumn(int band) {
     c.bypass->setGeometry(place(BandSlot::Bypass));
 
     for (NumEdit* entry : {c.frequency, c.q, c.gain}) {
-        connect(entry, &NumEdit::Message, this, &OutputDlg::OnMessage);
         entry->installEventFilter(this);
     }
-    for (NumSpin* spin : {c.frequencySpin, c.qSpin, c.gainSpin}) {
-        connect(spin, &NumSpin::Message, this, &OutputDlg::OnMessage);
-    }
-    connect(c.fader, &BitmapSlider::Message, this, &OutputDlg::OnMessage);
+    connect(c.frequencySpin, &NumSpin::committed, this, [this, band](int hz) { OnFrequency(band, hz); });
+    connect(c.qSpin, &NumSpin::committed, this, [this, band](int code) { OnQ(band, code); });
+    connect(c.gainSpin, &NumSpin::committed, this, [this, band](int code) { OnGainEntry(band, code); });
+    connect(c.fader, &BitmapSlider::moved, this, [this, band](int position) { OnFader(band, position); });
+    connect(c.fader, &BitmapSlider::settled, this, [this, band](int position) { OnFader(band, position); });
     c.fader->installEventFilter(this);
     connect(c.bypass, &XPButton::clicked, this, [this, band] { OnBypass(band); });
 }
@@ -336,35 +331,13 @@ void OutputDlg::paintEvent(QPaintEvent*) {
 // Band edits
 // ---------------------------------------------------------------------------------------------
 
-void OutputDlg::OnMessage(unsigned message, quintptr wParam, qintptr lParam) {
-    const int id = static_cast<int>(wParam);
-    int band = -1;
-    if (message == kMsgFaderMoving || message == kMsgFaderSettled) {
-        if ((band = BandOf(id, kIdBandFader)) >= 0) {
-            OnFader(band, static_cast<int>(lParam));
-        }
-        return;
-    }
-    if (message != kMsgCommand) {
-        return;
-    }
-    if ((band = BandOf(id, kIdBandFrequency)) >= 0 || (band = BandOf(id, kIdBandFrequencySpin)) >= 0) {
-        OnFrequency(band);
-    } else if ((band = BandOf(id, kIdBandQ)) >= 0 || (band = BandOf(id, kIdBandQSpin)) >= 0) {
-        OnQ(band);
-    } else if ((band = BandOf(id, kIdBandGain)) >= 0 || (band = BandOf(id, kIdBandGainSpin)) >= 0) {
-        OnGainEntry(band);
-    }
-}
-
 void OutputDlg::AfterEdit(int band, NumEdit* entry) {
     view_.RedrawGraph(band);
     Highlight(band, entry);
 }
 
-void OutputDlg::OnFrequency(int band) {
+void OutputDlg::OnFrequency(int band, int hz) {
     const Column& c = columns_[static_cast<std::size_t>(band)];
-    const int hz = c.frequencySpin->GetValue();
     // A click into the entry reports too: an unchanged value is no edit.
     if (hz != Filter(band).GetFrequency()) {
         Filter(band).SetFrequency(hz, true);
@@ -373,9 +346,8 @@ void OutputDlg::OnFrequency(int band) {
     AfterEdit(band, c.frequency);
 }
 
-void OutputDlg::OnQ(int band) {
+void OutputDlg::OnQ(int band, int code) {
     const Column& c = columns_[static_cast<std::size_t>(band)];
-    const int code = c.qSpin->GetValue();
     if (code != Filter(band).GetBandwidthCode()) {
         Filter(band).SetBandwidthCode(code);
         ForLinkedBand(band, [code](CFilter& f) { f.SetBandwidthCode(code); });
@@ -383,9 +355,8 @@ void OutputDlg::OnQ(int band) {
     AfterEdit(band, c.q);
 }
 
-void OutputDlg::OnGainEntry(int band) {
+void OutputDlg::OnGainEntry(int band, int code) {
     const Column& c = columns_[static_cast<std::size_t>(band)];
-    const int code = c.gainSpin->GetValue();
     if (code != shownGain_[static_cast<std::size_t>(band)]) {
         c.fader->SetValueMirrored(code);
         shownGain_[static_cast<std::size_t>(band)] = code;

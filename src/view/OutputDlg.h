@@ -85,10 +85,9 @@ protected:
 
 private:
     void BuildColumn(int band);
-    void OnMessage(unsigned message, quintptr wParam, qintptr lParam);
-    void OnFrequency(int band);
-    void OnQ(int band);
-    void OnGainEntry(int band);
+    void OnFrequency(int band, int hz);
+    void OnQ(int band, int code);
+    void OnGainEntry(int band, int code);
     void OnFader(int band, int position);
     void OnBypass(int band);
 

@@ -6,7 +6,6 @@
 
 #include "controls/BitButton.h"
 #include "controls/ControlIds.h"
-#include "controls/SlotButtonHub.h"
 #include "controls/XPButton.h"
 #include "link/ConnectionSession.h"
 #include "link/SessionTexts.h"
@@ -31,6 +30,7 @@ SourceSlotDlg::SourceSlotDlg(CZT350View& view, DialogCommands& commands, const L
         button->setFont(SharedStyle::DialogFont());
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &BitButton::clicked, this, [this, slot] { OnSlotClicked(slot); });
+        connect(button, &BitButton::menuRequested, this, [this, slot] { OnSlotMenu(slot); });
         slots_[static_cast<std::size_t>(slot - 1)] = button;
     }
     file_ = new XPButton(look_.fileButtonId, this);
@@ -38,13 +38,6 @@ SourceSlotDlg::SourceSlotDlg(CZT350View& view, DialogCommands& commands, const L
     file_->setFocusPolicy(Qt::NoFocus);
     connect(file_, &XPButton::clicked, this, [this] { OnFileButton(); });
 
-    // A right press on any slot button arrives here while this dialog exists.
-    connect(SlotButtonHub::Instance(), &SlotButtonHub::Message, this,
-            [this](unsigned message, quintptr wParam, qintptr) {
-                if (message == kMsgSlotMenu) {
-                    OnSlotMenu(static_cast<int>(wParam));
-                }
-            });
     commands_.AttachSlotDialog(this, look_.state);
 }
 

@@ -14,9 +14,9 @@ class SlotTransfers;
 class XPButton;
 
 // What the sound-effect load and save dialogs share: six slot buttons showing the stored names
-// (or the default labels), the slot menu a right-click on a slot button opens through message
-// 1180, the file button, the background and title of the language. While it exists the dialog is
-// the view's open sound-effect dialog, which hears of slot names arriving from the unit.
+// (or the default labels), the slot menu a right-click on a slot button opens, the file button, the
+// background and title of the language. While it exists the dialog is the view's open sound-effect dialog,
+// which hears of slot names arriving from the unit.
 class SourceSlotDlg : public QDialog {
     Q_OBJECT
 

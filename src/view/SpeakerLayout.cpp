@@ -50,6 +50,8 @@ SpeakerLayout::SpeakerLayout(CZT350View& view) : view_(view) {
         spin->hide();
         entries_[static_cast<std::size_t>(k)] = entry;
         spins_[static_cast<std::size_t>(k)] = spin;
+        QObject::connect(button, &XPButton::clicked, button, [this, k] { OnPositionClicked(k); });
+        QObject::connect(spin, &NumSpin::committed, spin, [this, k](int delay) { OnDelayEntry(k, delay); });
     }
     for (int u = 0; u < kUnits; ++u) {
         auto* button = new XPButton(kUnitPlaces[static_cast<std::size_t>(u)].id, &view);
@@ -57,6 +59,7 @@ SpeakerLayout::SpeakerLayout(CZT350View& view) : view_(view) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(MainLayout::Rect(kUnitPlaces[static_cast<std::size_t>(u)].slot));
         units_[static_cast<std::size_t>(u)] = button;
+        QObject::connect(button, &XPButton::clicked, button, [this, u] { SetDelayUnit(u); });
     }
 }
 
@@ -68,17 +71,6 @@ void SpeakerLayout::Reskin(int language) {
         FaceSkin::Apply(*units_[static_cast<std::size_t>(u)], kUnitPlaces[static_cast<std::size_t>(u)].face,
                         language);
     }
-}
-
-int SpeakerLayout::PositionOfDelayControl(int id) {
-    if (id >= kIdDelayEntry && id < kIdDelayEntry + kPositions) {
-        return id - kIdDelayEntry;
-    }
-    const int spinBase = kIdDelayEntry + kDelaySpinOffset;
-    if (id >= spinBase && id < spinBase + kPositions) {
-        return id - spinBase;
-    }
-    return -1;
 }
 
 void SpeakerLayout::SetDelayUnit(int unit) {
@@ -138,13 +130,12 @@ void SpeakerLayout::OnPositionClicked(int position) {
     Highlight(GetSpeakerType(view_.CurrentChannel()));
 }
 
-void SpeakerLayout::OnDelayEntry(int position) {
+void SpeakerLayout::OnDelayEntry(int position, int v) {
     const int channel = view_.FindChannelForPosition(SpeakerTable::CodeOfPosition(position));
     if (channel == SpeakerTable::kNoChannel) {
         return;
     }
     NumSpin& spin = *spins_[static_cast<std::size_t>(position)];
-    const int v = spin.GetValue();
     CKTV_OutData& record = view_.Program().GetOutput(channel);
     if (v != record.GetDelay()) {
         spin.SetValue(v);

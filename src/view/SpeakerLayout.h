@@ -33,10 +33,7 @@ public:
     void Highlight(int code);
 
     void OnPositionClicked(int position);
-    void OnDelayEntry(int position);
-
-    // Position of a delay entry or its spinner id; -1 for another id.
-    static int PositionOfDelayControl(int id);
+    void OnDelayEntry(int position, int delay);
 
     XPButton* PositionButton(int k) const { return buttons_[static_cast<std::size_t>(k)]; }
     NumEdit* DelayEntry(int k) const { return entries_[static_cast<std::size_t>(k)]; }

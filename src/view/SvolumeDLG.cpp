@@ -65,38 +65,10 @@ SvolumeDLG::SvolumeDLG(QWidget* parent, std::function<void()> changed)
         row.fader->SetPosition(level);
         row.spin->SetValue(level);
 
-        for (QObject* control : {static_cast<QObject*>(row.fader), static_cast<QObject*>(row.entry),
-                                 static_cast<QObject*>(row.spin)}) {
-            if (auto* f = qobject_cast<BitmapSlider*>(control)) {
-                connect(f, &BitmapSlider::Message, this, &SvolumeDLG::OnMessage);
-            } else if (auto* e = qobject_cast<NumEdit*>(control)) {
-                connect(e, &NumEdit::Message, this, &SvolumeDLG::OnMessage);
-            } else if (auto* s = qobject_cast<NumSpin*>(control)) {
-                connect(s, &NumSpin::Message, this, &SvolumeDLG::OnMessage);
-            }
+        for (auto report : {&BitmapSlider::moved, &BitmapSlider::settled}) {
+            connect(row.fader, report, this, [this, byte](int position) { OnFader(byte, position); });
         }
-    }
-}
-
-int SvolumeDLG::ByteOfControl(int id) const {
-    for (int byte = 0; byte < kBytes; ++byte) {
-        const VolumeControlIds& ids = kVolumeControls[static_cast<std::size_t>(byte)];
-        if (id == ids.fader || id == ids.entry || id == ids.spin) {
-            return byte;
-        }
-    }
-    return -1;
-}
-
-void SvolumeDLG::OnMessage(unsigned message, quintptr wParam, qintptr lParam) {
-    const int byte = ByteOfControl(static_cast<int>(wParam));
-    if (byte < 0 || rows_[static_cast<std::size_t>(byte)].fader == nullptr) {
-        return;
-    }
-    if (message == kMsgFaderMoving || message == kMsgFaderSettled) {
-        OnFader(byte, static_cast<int>(lParam));
-    } else if (message == kMsgCommand) {
-        OnEntry(byte);
+        connect(row.spin, &NumSpin::committed, this, [this, byte](int typed) { OnEntry(byte, typed); });
     }
 }
 
@@ -106,9 +78,8 @@ void SvolumeDLG::OnFader(int byte, int position) {
     Store(byte, position);
 }
 
-void SvolumeDLG::OnEntry(int byte) {
+void SvolumeDLG::OnEntry(int byte, int level) {
     Row& row = rows_[static_cast<std::size_t>(byte)];
-    const int level = row.spin->GetValue();
     row.fader->SetPosition(level);
     Store(byte, level);
 }

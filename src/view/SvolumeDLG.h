@@ -33,11 +33,9 @@ private:
         NumEdit* entry = nullptr;
         NumSpin* spin = nullptr;
     };
-    void OnMessage(unsigned message, quintptr wParam, qintptr lParam);
     void OnFader(int byte, int position);
-    void OnEntry(int byte);
+    void OnEntry(int byte, int level);
     void Store(int byte, int level);
-    int ByteOfControl(int id) const;
     void FocusNextEntry(const QObject* from);
 
     std::function<void()> changed_;

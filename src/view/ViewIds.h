@@ -2,8 +2,8 @@
 
 #include <array>
 
-// Control ids, menu commands and private messages of the main view and its small dialogs. Families
-// are a base id plus a channel or position index; one handler serves a family.
+// Control ids (each control's objectName is "ctl_<id>") and menu commands of the main view and its
+// dialogs. Families are a base id plus a channel, band or position index.
 
 // ---- Channel strips (index 0..6 shown; the families are sized for twelve channels) -------------
 inline constexpr int kIdStripHeader = 6703;  // check button, selects the channel
@@ -22,9 +22,7 @@ inline constexpr int kIdMasterEntry = 2228;
 inline constexpr int kIdMasterSpin = 2229;
 inline constexpr int kIdMasterOn = 2230;
 inline constexpr int kIdSourceSelector = 2231;
-inline constexpr int kNotifySource = 3965;  // selector notification ids
 inline constexpr int kIdGateSelector = 2232;
-inline constexpr int kNotifyGate = 3966;
 
 // ---- Top-bar command buttons ---------------------------------------------------------------------
 inline constexpr int kIdConnect = 1413;
@@ -42,7 +40,7 @@ inline constexpr int kIdEqBypass = 2258;
 inline constexpr int kIdProgramName = 2259;  // read-only text: the program's name
 inline constexpr int kIdFileTitle = 2260;    // read-only text: the last tuning file
 
-// Crossover panel: entries, spinners, selectors and their notification ids.
+// Crossover panel: entries, spinners and selectors.
 inline constexpr int kIdHighPassEntry = 5500;
 inline constexpr int kIdHighPassSpin = 5501;
 inline constexpr int kIdLowPassEntry = 5502;
@@ -51,10 +49,6 @@ inline constexpr int kIdHighPassType = 5510;
 inline constexpr int kIdHighPassSlope = 5511;
 inline constexpr int kIdLowPassType = 5512;
 inline constexpr int kIdLowPassSlope = 5513;
-inline constexpr int kNotifyHighPassType = 5514;
-inline constexpr int kNotifyHighPassSlope = 5515;
-inline constexpr int kNotifyLowPassType = 5516;
-inline constexpr int kNotifyLowPassSlope = 5517;
 
 // Speaker layout: position k (0..17) has button 2700 + k and delay entry 2580 + k, whose hidden
 // spinner is the entry id + 30.
@@ -85,13 +79,6 @@ inline constexpr int kCmdSlotSaveEn = 32826;
 inline constexpr int kCmdSlotLoadEn = 32827;
 inline constexpr int kCmdSourceVolumeZh = 32828;
 inline constexpr int kCmdSourceVolumeEn = 32829;
-
-// ---- Private messages of the view (besides the link's and the controls') ----------------------------
-inline constexpr unsigned kMsgCloseMixer = 1327;      // 0x52F: the mixer asks to be closed
-inline constexpr unsigned kMsgCloseDelayDlg = 1329;   // 0x531
-inline constexpr unsigned kMsgCloseEffectDlg = 1725;  // 0x6BD
-inline constexpr unsigned kMsgToggleEqBypass = 1324;  // 0x52C
-inline constexpr unsigned kMsgConvertEqMode = 1325;   // 0x52D
 
 // ---- Selection ------------------------------------------------------------------------------------
 // Selection kind 3: an output channel is selected and the selected index is the current channel.

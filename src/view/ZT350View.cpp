@@ -12,7 +12,6 @@
 #include "controls/ComBoxBtn.h"
 #include "controls/ComBoxList.h"
 #include "controls/ControlId.h"
-#include "controls/ControlIds.h"
 #include "controls/FontStatic.h"
 #include "controls/MsgBox.h"
 #include "controls/NumEdit.h"
@@ -43,6 +42,7 @@
 #include "view/MasterSection.h"
 #include "view/MenuCommand.h"
 #include "view/MixerHost.h"
+#include "view/ModelessDialogs.h"
 #include "view/OutputDlg.h"
 #include "view/PopupMenu.h"
 #include "view/SPEKDlg.h"
@@ -60,7 +60,8 @@ constexpr int kGraphBands = 31;
 constexpr int kTabFromDelayPosition = 5;  // the delay entry of position "CH6"
 constexpr int kPresetIndexMax = 3;
 
-// Top-bar and left-column buttons: id, place, picture family, checkable.
+// Top-bar and left-column buttons: id, place, picture family, checkable. The link, mixer and EQ
+// buttons are connected by the panels that own those features.
 struct ButtonPlace {
     int id;
     MainSlot slot;
@@ -76,15 +77,6 @@ constexpr ButtonPlace kButtons[] = {
     {kIdEqReset, MainSlot::EqReset, IDB_EQ_RESET, false},
     {kIdEqBypass, MainSlot::EqBypass, IDB_EQ_BYPASS, true},
 };
-
-// A family of controls: base id and count.
-bool InFamily(int id, int base, int count, int& index) {
-    if (id >= base && id < base + count) {
-        index = id - base;
-        return true;
-    }
-    return false;
-}
 
 QString Text(TextId id) {
     return TextTable::Text(id, g_nLanguage.load());
@@ -122,11 +114,13 @@ QString DefaultSuffix(FileDialog dialog) {
 CZT350View::CZT350View(CZT350Doc& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
     setFixedSize(MainLayout::kSize);
     setFocusPolicy(Qt::ClickFocus);
+    modeless_ = new ModelessDialogs(this);
     sink_ =
         std::make_unique<QtMessageSink>([this](unsigned message, std::uintptr_t wParam,
                                                std::intptr_t lParam) { OnPosted(message, wParam, lParam); });
     BuildControls();
-    // The EQ panel, linking and the mixer attach themselves as panels and button handlers.
+    RegisterOwnCommands();
+    // The EQ panel, linking and the mixer attach themselves as panels and to their buttons.
     auto* linking = new ChannelLinking(*this);
     new OutputDlg(*this, *linking);
     new MixerHost(*this);
@@ -154,50 +148,34 @@ XPButton* CZT350View::AddButton(int id, MainSlot slot, bool checkable) {
     button->setGeometry(MainLayout::Rect(slot));
     button->setCheckable(checkable);
     button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &XPButton::clicked, this, [this, id] { OnCommand(id); });
     buttons_[id] = button;
     return button;
-}
-
-void CZT350View::ConnectControl(QObject* control) {
-    if (auto* edit = qobject_cast<NumEdit*>(control)) {
-        connect(edit, &NumEdit::Message, this, &CZT350View::OnControlMessage);
-    } else if (auto* spin = qobject_cast<NumSpin*>(control)) {
-        connect(spin, &NumSpin::Message, this, &CZT350View::OnControlMessage);
-    } else if (auto* fader = qobject_cast<BitmapSlider*>(control)) {
-        connect(fader, &BitmapSlider::Message, this, &CZT350View::OnControlMessage);
-    } else if (auto* selector = qobject_cast<ComBoxBtn*>(control)) {
-        connect(selector, &ComBoxBtn::Message, this, &CZT350View::OnControlMessage);
-    }
 }
 
 void CZT350View::BuildControls() {
     for (const ButtonPlace& b : kButtons) {
         AddButton(b.id, b.slot, b.checkable);
     }
-    AddButton(kIdConnect, MainSlot::Connect, false);
+    connect(buttons_[kIdSystemMenu], &XPButton::clicked, this, &CZT350View::OnSystemMenuButton);
+    connect(buttons_[kIdFileMenu], &XPButton::clicked, this, &CZT350View::OnFileMenuButton);
+    connect(buttons_[kIdLayoutReset], &XPButton::clicked, this, &CZT350View::OnLayoutResetButton);
+    connect(AddButton(kIdConnect, MainSlot::Connect, false), &XPButton::clicked, this,
+            &CZT350View::OnConnectButton);
 
     minimise_ = new xSkinButton(kIdMinimise, this);
     close_ = new xSkinButton(kIdClose, this);
-    for (auto [button, slot, id] : {std::tuple{minimise_, MainSlot::Minimise, kIdMinimise},
-                                    std::tuple{close_, MainSlot::Close, kIdClose}}) {
+    for (auto [button, slot] :
+         {std::pair{minimise_, MainSlot::Minimise}, std::pair{close_, MainSlot::Close}}) {
         button->setGeometry(MainLayout::Rect(slot));
         button->SetShapeMask(Skin::Image(IDB_ROUND_MASK, 0), Qt::black);
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &xSkinButton::clicked, this, [this, id = id] { OnCommand(id); });
     }
+    connect(minimise_, &xSkinButton::clicked, this, [this] { window()->showMinimized(); });
+    connect(close_, &xSkinButton::clicked, this, &CZT350View::OnCloseButton);
 
     master_ = std::make_unique<MasterSection>(*this);
     crossover_ = std::make_unique<CrossoverPanel>(*this);
     layout_ = std::make_unique<SpeakerLayout>(*this);
-
-    for (int k = 0; k < SpeakerLayout::kPositions; ++k) {
-        connect(layout_->PositionButton(k), &XPButton::clicked, this,
-                [this, k] { layout_->OnPositionClicked(k); });
-    }
-    for (int unit = 0; unit < SpeakerLayout::kUnits; ++unit) {
-        connect(layout_->UnitButton(unit), &XPButton::clicked, this, [this, unit] { SetDelayUnit(unit); });
-    }
 
     programName_ = new FontStatic(kIdProgramName, this);
     fileTitle_ = new FontStatic(kIdFileTitle, this);
@@ -218,23 +196,40 @@ void CZT350View::BuildControls() {
     eqFrame_->setFocusPolicy(Qt::TabFocus);
 
     for (int i = 0; i < MainLayout::kStrips; ++i) {
-        ChannelStrip& s = strips_[static_cast<std::size_t>(i)];
-        s = ChannelStrip::Build(this, i);
-        connect(s.header, &XPButton::clicked, this, [this, i] { OnStripHeader(i); });
-        connect(s.onOff, &XPButton::clicked, this, [this, i] { OnStripOn(i); });
-        connect(s.polarity, &XPButton::clicked, this, [this, i] { OnPolarity(i); });
-        connect(s.speakerType, &XPButton::clicked, this, [this, i] { OnSpeakerTypeButton(i); });
-        connect(s.curveToggle, &XPButton::clicked, this, [this, i] { OnCurveToggle(i); });
+        strips_[static_cast<std::size_t>(i)] = ChannelStrip::Build(this, i);
+        ConnectStrip(i);
     }
 
     display_ = new DisplayDlg(this);
     msgBox_ = new CMsgBox(this);
-
-    for (QObject* child : children()) {
-        ConnectControl(child);
-    }
-    connect(master_->MasterOn(), &XPButton::clicked, this, [this] { master_->OnMasterOnClicked(); });
     Reskin();
+}
+
+void CZT350View::ConnectStrip(int i) {
+    const ChannelStrip& s = strips_[static_cast<std::size_t>(i)];
+    connect(s.header, &XPButton::clicked, this, [this, i] { OnStripHeader(i); });
+    connect(s.onOff, &XPButton::clicked, this, [this, i] { OnStripOn(i); });
+    connect(s.polarity, &XPButton::clicked, this, [this, i] { OnPolarity(i); });
+    connect(s.speakerType, &XPButton::clicked, this, [this, i] { OnSpeakerTypeButton(i); });
+    connect(s.curveToggle, &XPButton::clicked, this, [this, i] { OnCurveToggle(i); });
+    connect(s.gainSpin, &NumSpin::committed, this, [this, i](int step) { OnGainEntry(i, step); });
+    // The fader's position now, not the one it reported: a fader also reports when it takes the
+    // focus, possibly before a refresh has moved it to the stored value.
+    BitmapSlider* fader = s.fader;
+    connect(fader, &BitmapSlider::moved, this,
+            [this, i, fader](int) { OnGainFader(i, fader->Position(), false); });
+    connect(fader, &BitmapSlider::settled, this,
+            [this, i, fader](int) { OnGainFader(i, fader->Position(), true); });
+}
+
+void CZT350View::RegisterOwnCommands() {
+    SetCommandHandler(kCmdLanguage, [this] { SwitchLanguage(); });
+    for (const int command : {kCmdSourceVolumeZh, kCmdSourceVolumeEn}) {
+        SetCommandHandler(command, [this] { OnSourceVolume(); });
+    }
+    for (int code = 0; code < SpeakerTable::kCodes; ++code) {
+        SetCommandHandler(kCmdSpeakerTypeFirst + code, [this, code] { AssignSpeakerType(current_, code); });
+    }
 }
 
 void CZT350View::Reskin() {
@@ -415,66 +410,6 @@ void CZT350View::QueueGlobalCommand(int code, int index) {
 // Controls
 // ---------------------------------------------------------------------------------------------
 
-void CZT350View::OnControlMessage(unsigned message, quintptr wParam, qintptr lParam) {
-    const int id = static_cast<int>(wParam);
-    int i = 0;
-    switch (message) {
-        case kMsgCommand:
-            if (InFamily(id, kIdGainEntry, MainLayout::kStrips, i) ||
-                InFamily(id, kIdGainSpin, MainLayout::kStrips, i)) {
-                OnGainEntry(i);
-            } else if (id == kIdMasterEntry || id == kIdMasterSpin) {
-                master_->OnVolumeEntry();
-            } else if (id == kIdHighPassEntry || id == kIdHighPassSpin) {
-                crossover_->OnFrequency(CrossoverPanel::kHighPass);
-            } else if (id == kIdLowPassEntry || id == kIdLowPassSpin) {
-                crossover_->OnFrequency(CrossoverPanel::kLowPass);
-            } else if (const int k = SpeakerLayout::PositionOfDelayControl(id); k >= 0) {
-                layout_->OnDelayEntry(k);
-            }
-            break;
-        case kMsgFaderMoving:
-        case kMsgFaderSettled:
-            // The fader's position now, not the one the message carries: a fader also reports when
-            // it takes the focus, possibly before a refresh has moved it to the stored value.
-            if (InFamily(id, kIdGainFader, MainLayout::kStrips, i)) {
-                OnGainFader(i, strips_[static_cast<std::size_t>(i)].fader->Position(),
-                            message == kMsgFaderSettled);
-            } else if (id == kIdMasterFader) {
-                master_->OnFader(master_->Fader()->Position());
-            }
-            break;
-        case kMsgSelectorChosen: {
-            const int item = static_cast<int>(lParam);
-            switch (id) {
-                case kNotifySource:
-                    master_->OnSourceChosen(item);
-                    break;
-                case kNotifyGate:
-                    master_->OnGateChosen(item);
-                    break;
-                case kNotifyHighPassType:
-                    crossover_->OnType(CrossoverPanel::kHighPass, item);
-                    break;
-                case kNotifyLowPassType:
-                    crossover_->OnType(CrossoverPanel::kLowPass, item);
-                    break;
-                case kNotifyHighPassSlope:
-                    crossover_->OnSlope(CrossoverPanel::kHighPass, item);
-                    break;
-                case kNotifyLowPassSlope:
-                    crossover_->OnSlope(CrossoverPanel::kLowPass, item);
-                    break;
-                default:
-                    break;
-            }
-            break;
-        }
-        default:
-            break;
-    }
-}
-
 void CZT350View::OnStripHeader(int channel) {
     if (channel == current_) {
         // Selecting the current channel again changes nothing; the click unchecked the header.
@@ -506,9 +441,8 @@ void CZT350View::ShowLinkedGains(int channel) {
     }
 }
 
-void CZT350View::OnGainEntry(int channel) {
+void CZT350View::OnGainEntry(int channel, int p) {
     const ChannelStrip& s = strips_[static_cast<std::size_t>(channel)];
-    const int p = s.gainSpin->GetValue();
     s.fader->SetValueMirrored(p);
     CKTV_OutData& record = Program().GetOutput(channel);
     // A click into the entry reports as well: an unchanged gain is not sent again.
@@ -646,51 +580,19 @@ bool CZT350View::HasCommandHandler(int command) const {
     return it != commandHandlers_.end() && it->second;
 }
 
-void CZT350View::OnCommand(int id) {
-    if (const auto it = commandHandlers_.find(id); it != commandHandlers_.end() && it->second) {
+void CZT350View::OnCommand(int command) {
+    if (const auto it = commandHandlers_.find(command); it != commandHandlers_.end() && it->second) {
         it->second();
-        return;
     }
-    switch (id) {
-        case kIdConnect:
-            if (session_) {
-                session_->OnConnectButton();
-            } else {
-                ShowMessage(SessionText::kUnableToConnect);
-            }
-            ShowConnectButton();
-            break;
-        case kIdSystemMenu:
-            OnSystemMenuButton();
-            break;
-        case kIdFileMenu:
-            OnFileMenuButton();
-            break;
-        case kIdLayoutReset:
-            OnLayoutResetButton();
-            break;
-        case kIdMinimise:
-            window()->showMinimized();
-            break;
-        case kIdClose:
-            OnCloseButton();
-            break;
-        case kCmdLanguage:
-            SwitchLanguage();
-            break;
-        case kCmdSourceVolumeZh:
-        case kCmdSourceVolumeEn:
-            OnSourceVolume();
-            break;
-        default:
-            if (const int code = SpeakerTypeMenu::CodeOfCommand(id); code >= 0) {
-                AssignSpeakerType(current_, code);
-            } else if (XPButton* button = Button(id); button != nullptr && button->isCheckable()) {
-                // A check button whose feature is not attached keeps its state.
-                button->setChecked(!button->isChecked());
-            }
-            break;
+}
+
+void CZT350View::OnConnectButton() {
+    if (session_) {
+        session_->OnConnectButton();
+    } else {
+        ShowMessage(SessionText::kUnableToConnect);
     }
+    ShowConnectButton();
 }
 
 void CZT350View::OnSystemMenuButton() {
@@ -706,10 +608,8 @@ void CZT350View::OnSystemMenuButton() {
         {TextId::MenuAbout, kCmdAbout},
     };
     for (const auto& item : items) {
-        QAction* action = MenuCommand::Add(menu, TextTable::Text(item.text, language), item.command);
-        const bool own = item.command == kCmdLanguage || item.command == kCmdSourceVolumeZh ||
-                         item.command == kCmdSourceVolumeEn;
-        action->setEnabled(own || HasCommandHandler(item.command));
+        MenuCommand::Add(menu, TextTable::Text(item.text, language), item.command)
+            ->setEnabled(HasCommandHandler(item.command));
     }
     const XPButton* button = buttons_[kIdSystemMenu];
     const QPoint at = button->mapToGlobal(QPoint(-10, button->height() + 5));
@@ -837,14 +737,6 @@ void CZT350View::OnViewMessage(unsigned message, std::uintptr_t wParam, std::int
                 static_cast<std::uint8_t>(std::min<int>(system.presetIndex, kPresetIndexMax));
             break;
         }
-        case kMsgCloseMixer:
-        case kMsgCloseDelayDlg:
-        case kMsgCloseEffectDlg:
-            if (const auto it = modeless_.find(message); it != modeless_.end()) {
-                delete it->second.data();
-                modeless_.erase(it);
-            }
-            break;
         case WM_EFFECT_RECORD: {
             ModelLock lock(ModelMutex());
             Program().GetEffect().ApplyImage(
@@ -985,22 +877,6 @@ void CZT350View::ShowUpdatePath(const std::string& path) {
 
 int CZT350View::SoundEffectState() const {
     return dialogCommands_ ? dialogCommands_->SoundEffectState() : kSoundEffectNone;
-}
-
-void CZT350View::AdoptModeless(unsigned closeMessage, QWidget* dialog) {
-    if (QWidget* previous = Modeless(closeMessage); previous != nullptr && previous != dialog) {
-        delete previous;
-    }
-    modeless_[closeMessage] = dialog;
-}
-
-QWidget* CZT350View::Modeless(unsigned closeMessage) const {
-    const auto it = modeless_.find(closeMessage);
-    return it == modeless_.end() ? nullptr : it->second.data();
-}
-
-void CZT350View::PostToView(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    sink_->Post(message, wParam, lParam);
 }
 
 void CZT350View::ShowFileTitle(const std::string& title) {

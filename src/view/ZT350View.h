@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPoint>
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -28,6 +27,7 @@ class DisplayDlg;
 class FontStatic;
 class HidBus;
 class MasterSection;
+class ModelessDialogs;
 class QtMessageSink;
 class SpeakerLayout;
 class ViewPanel;
@@ -40,8 +40,8 @@ class xSkinButton;
 // keeps the channel selection every panel follows, re-reads the program record into its controls,
 // and owns the connection session, whose front end it is.
 //
-// Every control reports to OnControlMessage (its id in wParam) or OnCommand (buttons and menu
-// items); the link's posted messages arrive through the session.
+// Controls report through typed signals connected where they are created; menu items run through
+// OnCommand by their command id; the link's posted messages arrive through the session.
 class CZT350View : public QWidget, public SessionFrontEnd {
     Q_OBJECT
 
@@ -87,9 +87,9 @@ public:
     void SwitchLanguage();
     void Retext();
 
-    // ---- Input ------------------------------------------------------------------------------
-    void OnControlMessage(unsigned message, quintptr wParam, qintptr lParam);
-    void OnCommand(int id);
+    // ---- Menu commands ------------------------------------------------------------------------
+    // Runs a menu command (kCmd...) through its handler; a command without one does nothing.
+    void OnCommand(int command);
     // Menu commands served by other parts of the program (About, firmware update, sound-effect
     // dialogs): their items are offered only once a handler is set.
     void SetCommandHandler(int command, std::function<void()> handler);
@@ -116,11 +116,8 @@ public:
     DialogCommands* Commands() const { return dialogCommands_.get(); }
     // The view's sound-effect dialog state: 0 none, 1 load dialog running, 2 save dialog running.
     int SoundEffectState() const;
-    // Modeless dialogs the view owns until they ask to be closed (messages 1327, 1329, 1725).
-    void AdoptModeless(unsigned closeMessage, QWidget* dialog);
-    QWidget* Modeless(unsigned closeMessage) const;
-    // Posts a message to the view, delivered later on this thread (the modeless dialogs' requests).
-    void PostToView(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    // Modeless dialogs the view owns until they ask to be closed.
+    ModelessDialogs& Modeless() { return *modeless_; }
     CFStatic* Graph() const { return graph_; }
     const ChannelStrip& Strip(int channel) const { return strips_[static_cast<std::size_t>(channel)]; }
     MasterSection& Master() { return *master_; }
@@ -163,8 +160,9 @@ protected:
 
 private:
     void BuildControls();
+    void ConnectStrip(int channel);
+    void RegisterOwnCommands();
     XPButton* AddButton(int id, MainSlot slot, bool checkable);
-    void ConnectControl(QObject* control);
     void Reskin();
     void ShowConnectButton();
     void LoadOutputsFromImage();
@@ -174,8 +172,9 @@ private:
     void OnStripHeader(int channel);
     void OnStripOn(int channel);
     void OnPolarity(int channel);
-    void OnGainEntry(int channel);
+    void OnGainEntry(int channel, int step);
     void OnGainFader(int channel, int position, bool settled);
+    void OnConnectButton();
     void ShowLinkedGains(int channel);
     void OnCurveToggle(int channel);
     void OnSpeakerTypeButton(int channel);
@@ -190,7 +189,7 @@ private:
     std::unique_ptr<QtMessageSink> sink_;
     std::unique_ptr<ConnectionSession> session_;
     std::unique_ptr<DialogCommands> dialogCommands_;
-    std::map<unsigned, QPointer<QWidget>> modeless_;
+    ModelessDialogs* modeless_ = nullptr;
 
     int current_ = 0;
     int selectionKind_ = 0;

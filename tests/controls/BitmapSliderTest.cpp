@@ -28,22 +28,15 @@ protected:
         edit_->setGeometry(10, 60, 80, 22);
         slider_->SetPartner(edit_);
         edit_->SetPartner(slider_);
-        log_.Watch(slider_);
+        log_.Watch(slider_, &BitmapSlider::moved, Signal::kMoved);
+        log_.Watch(slider_, &BitmapSlider::settled, Signal::kSettled);
     }
     QPoint At(int x) const { return {x, 10}; }
-    std::vector<SentMessage> Only(unsigned message) const {
-        std::vector<SentMessage> out;
-        for (const SentMessage& m : log_.messages) {
-            if (m.message == message) {
-                out.push_back(m);
-            }
-        }
-        return out;
-    }
+    std::vector<Report> Only(Signal signal) const { return log_.Only(signal); }
 
     BitmapSlider* slider_ = nullptr;
     NumEdit* edit_ = nullptr;
-    MessageLog log_;
+    ReportLog log_;
 };
 
 }  // namespace
@@ -91,10 +84,10 @@ TEST_F(BitmapSliderTest, ClickOnTheChannelStepsOnceTowardsItWithoutDragging) {
     QTest::mouseClick(slider_, Qt::LeftButton, {}, At(3));
     Deliver();
     EXPECT_EQ(slider_->Position(), 50);
-    const auto settled = Only(kMsgFaderSettled);
+    const auto settled = Only(Signal::kSettled);
     ASSERT_EQ(settled.size(), 2u);
-    EXPECT_EQ(settled[0], (SentMessage{kMsgFaderSettled, kFaderId, 51}));
-    EXPECT_EQ(settled[1], (SentMessage{kMsgFaderSettled, kFaderId, 50}));
+    EXPECT_EQ(settled[0], (Report{kFaderId, Signal::kSettled, 51}));
+    EXPECT_EQ(settled[1], (Report{kFaderId, Signal::kSettled, 50}));
 }
 
 TEST_F(BitmapSliderTest, DraggingTheThumbReportsMovingAtMostPerTimerPeriodAndSettledOnce) {
@@ -117,11 +110,11 @@ TEST_F(BitmapSliderTest, DraggingTheThumbReportsMovingAtMostPerTimerPeriodAndSet
     Deliver();
     EXPECT_FALSE(slider_->IsDragging());
     // One moving report comes from taking the focus; the timer adds at most one per period.
-    const int moving = static_cast<int>(Only(kMsgFaderMoving).size());
+    const int moving = static_cast<int>(Only(Signal::kMoved).size());
     EXPECT_GE(moving, 2);
     EXPECT_LE(moving, 1 + elapsed / kFaderTimerMs + 1);
-    ASSERT_EQ(Only(kMsgFaderSettled).size(), 1u);
-    EXPECT_EQ(Only(kMsgFaderSettled)[0].lParam, 100);
+    ASSERT_EQ(Only(Signal::kSettled).size(), 1u);
+    EXPECT_EQ(Only(Signal::kSettled)[0].value, 100);
 }
 
 TEST_F(BitmapSliderTest, KeysAndWheelMoveByTheirStepsAndReportSettled) {
@@ -156,20 +149,20 @@ TEST_F(BitmapSliderTest, KeysAndWheelMoveByTheirStepsAndReportSettled) {
     wheel(120);
     EXPECT_EQ(slider_->Position(), 0);
     Deliver();
-    EXPECT_EQ(static_cast<int>(Only(kMsgFaderSettled).size()), 11 + 4);
+    EXPECT_EQ(static_cast<int>(Only(Signal::kSettled).size()), 11 + 4);
 }
 
 TEST_F(BitmapSliderTest, FocusSwitchesThePartnerFieldsLookAndTheMessageMarksIt) {
     ShowWindow();
     edit_->setFocus();
     Deliver();
-    log_.messages.clear();
+    log_.reports.clear();
     slider_->SetFocusMark();
     Deliver();
     EXPECT_TRUE(slider_->hasFocus());
     EXPECT_TRUE(slider_->IsFocusMarked());
     EXPECT_TRUE(edit_->FocusLook());
-    EXPECT_EQ(Only(kMsgFaderMoving).size(), 1u);
+    EXPECT_EQ(Only(Signal::kMoved).size(), 1u);
     edit_->setFocus();
     EXPECT_FALSE(slider_->IsFocusMarked());
     slider_->setFocus();

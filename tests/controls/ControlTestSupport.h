@@ -7,31 +7,49 @@
 #include <QWidget>
 #include <vector>
 
-// One message a control sent or posted to its owner.
-struct SentMessage {
-    unsigned message;
-    quintptr wParam;
-    qintptr lParam;
-    bool operator==(const SentMessage&) const = default;
+#include "controls/ControlId.h"
+
+// The typed reports of the controls: a field's or spin's committed value, a fader's moved and
+// settled positions, a selector's chosen item.
+enum class Signal { kCommitted, kMoved, kSettled, kChosen };
+
+// One report a control sent or posted: the control's id, the signal and its value.
+struct Report {
+    int source;
+    Signal signal;
+    int value;
+    bool operator==(const Report&) const = default;
 };
 
-// Records the Message signals of controls.
-class MessageLog {
+// Records the reports of controls in the order they arrive.
+class ReportLog {
 public:
     template <class Control>
-    void Watch(Control* control) {
-        QObject::connect(control, &Control::Message, [this](unsigned m, quintptr w, qintptr l) {
-            messages.push_back({m, w, l});
+    void Watch(Control* control, void (Control::*report)(int), Signal signal) {
+        const int source = ControlId::Of(control);
+        QObject::connect(control, report, [this, source, signal](int value) {
+            reports.push_back({source, signal, value});
         });
     }
-    int Count(unsigned message) const {
-        int n = 0;
-        for (const SentMessage& m : messages) {
-            n += m.message == message ? 1 : 0;
+    std::vector<Report> Only(Signal signal) const {
+        std::vector<Report> out;
+        for (const Report& r : reports) {
+            if (r.signal == signal) {
+                out.push_back(r);
+            }
         }
-        return n;
+        return out;
     }
-    std::vector<SentMessage> messages;
+    std::vector<Report> From(int source) const {
+        std::vector<Report> out;
+        for (const Report& r : reports) {
+            if (r.source == source) {
+                out.push_back(r);
+            }
+        }
+        return out;
+    }
+    std::vector<Report> reports;
 };
 
 // A shown, active top-level window for the controls under test.

@@ -25,8 +25,8 @@ protected:
         spin_->setGeometry(112, 10, 16, 22);
         other_->setGeometry(10, 60, 100, 22);
         spin_->SetBuddy(edit_);
-        log_.Watch(edit_);
-        log_.Watch(spin_);
+        log_.Watch(edit_, &NumEdit::committed, Signal::kCommitted);
+        log_.Watch(spin_, &NumSpin::committed, Signal::kCommitted);
     }
     void TearDown() override { g_nLanguage = kLangEnglish; }
 
@@ -54,7 +54,7 @@ protected:
     NumEdit* edit_ = nullptr;
     NumSpin* spin_ = nullptr;
     NumEdit* other_ = nullptr;
-    MessageLog log_;
+    ReportLog log_;
 };
 
 }  // namespace
@@ -79,12 +79,19 @@ TEST_F(NumEditTest, TypedValuesAreCommittedShownAndReportedThenReadByTheOwner) {
     };
     for (const Case& c : cases) {
         Setup(c.type, c.minimum, c.maximum, c.start, c.scale, c.offset);
-        log_.messages.clear();
+        log_.reports.clear();
         TypeAndLeave(c.typed);
         EXPECT_EQ(edit_->text(), c.shown) << c.typed;
         EXPECT_TRUE(edit_->IsModified()) << "the modified flag stays until the owner reads";
-        ASSERT_EQ(log_.messages.size(), 2u) << c.typed;  // the click, then the commit
-        EXPECT_EQ(log_.messages.back(), (SentMessage{kMsgCommand, kEditId, 0}));
+        const auto fromEdit = log_.From(kEditId);
+        ASSERT_EQ(fromEdit.size(), 2u) << c.typed;  // the click, then the commit
+        EXPECT_EQ(fromEdit.back(), (Report{kEditId, Signal::kCommitted, c.committed}));
+        // The spin passes each report on with the same value, so owners listen to the spin alone.
+        const auto fromSpin = log_.From(kSpinId);
+        ASSERT_EQ(fromSpin.size(), fromEdit.size()) << c.typed;
+        for (std::size_t i = 0; i < fromSpin.size(); ++i) {
+            EXPECT_EQ(fromSpin[i].value, fromEdit[i].value) << c.typed;
+        }
         EXPECT_EQ(spin_->GetValue(), c.committed) << c.typed;
         EXPECT_FALSE(edit_->IsModified());
         EXPECT_EQ(spin_->Position(), c.committed);
@@ -95,12 +102,8 @@ TEST_F(NumEditTest, TypedValuesAreCommittedShownAndReportedThenReadByTheOwner) {
 // and must get the typed value, committed and clamped, not the value from before the typing.
 TEST_F(NumEditTest, AClickIntoAFieldWithTypedTextCommitsTheTextFirst) {
     ShowWindow();
-    std::vector<int> ownerRead;  // what the owner reads on each report, as the panels do
-    QObject::connect(edit_, &NumEdit::Message, [&](unsigned m, quintptr, qintptr) {
-        if (m == kMsgCommand) {
-            ownerRead.push_back(spin_->GetValue());
-        }
-    });
+    std::vector<int> ownerRead;  // what the owner gets on each report, as the panels do
+    QObject::connect(spin_, &NumSpin::committed, [&](int raw) { ownerRead.push_back(raw); });
     struct Case {
         const char* field;
         int type, minimum, maximum, start;
@@ -170,14 +173,15 @@ TEST_F(NumEditTest, ArrowKeysMoveTheShownValueTheirWay) {
         other_->setFocus();
         QTest::mouseClick(edit_, Qt::LeftButton);
         const double before = NumFormat::ParseReal(edit_->text());
-        log_.messages.clear();
+        log_.reports.clear();
         QTest::keyClick(edit_, c.up ? Qt::Key_Up : Qt::Key_Down);
         EXPECT_EQ(spin_->GetValue(), c.expected)
             << c.field << " from " << c.start << (c.up ? " up" : " down");
         const double after = NumFormat::ParseReal(edit_->text());
         if (c.expected != c.start) {
             EXPECT_EQ(after > before, c.up) << c.field << ": shown " << before << " -> " << after;
-            EXPECT_EQ(log_.Count(kMsgCommand), 1) << c.field;
+            EXPECT_EQ(log_.reports, (std::vector<Report>{{kSpinId, Signal::kCommitted, c.expected}}))
+                << c.field;
         }
     }
 }
@@ -209,11 +213,11 @@ TEST_F(NumEditTest, OffInAFrequencyFieldChangesNothingAndTellsNobody) {
         const QString before = edit_->text();
         other_->setFocus();
         QTest::mouseClick(edit_, Qt::LeftButton);
-        log_.messages.clear();
+        log_.reports.clear();
         QTest::keyClicks(edit_, "OFF");
         other_->setFocus(Qt::TabFocusReason);
         Deliver();
-        EXPECT_TRUE(log_.messages.empty()) << type;
+        EXPECT_TRUE(log_.reports.empty()) << type;
         EXPECT_EQ(spin_->GetValue(), 1000) << type;
         EXPECT_EQ(edit_->text(), before) << "the field shows the value it still holds";
         EXPECT_FALSE(edit_->FocusLook());
@@ -236,7 +240,7 @@ TEST_F(NumEditTest, FirstClickSelectsAllSecondClickPlacesTheCaret) {
     other_->setFocus();
     EXPECT_FALSE(edit_->FocusLook());
     EXPECT_EQ(edit_->palette().color(QPalette::Text), QColor(Qt::white));
-    EXPECT_EQ(log_.Count(kMsgCommand), 2) << "each click reports before anything else";
+    EXPECT_EQ(log_.From(kEditId).size(), 2u) << "each click reports before anything else";
 }
 
 TEST_F(NumEditTest, GridTypesSpinToTheNeighbouringGridFrequency) {
@@ -250,12 +254,14 @@ TEST_F(NumEditTest, GridTypesSpinToTheNeighbouringGridFrequency) {
                           {20000, true, 20000}, {21, false, 20},    {19999, true, 20000}};
     for (const Case& c : cases) {
         Setup(kTypeCrossoverHz, 20, 20000, c.start);
-        log_.messages.clear();
+        log_.reports.clear();
         ClickSpin(c.up);
         EXPECT_EQ(spin_->Position(), c.expected) << c.start << (c.up ? " up" : " down");
         EXPECT_EQ(edit_->text(), QString("%1Hz").arg(c.expected));
         const bool moved = c.expected != c.start;
-        EXPECT_EQ(log_.Count(kMsgCommand), moved ? 1 : 0) << "one report on release when it moved";
+        const std::vector<Report> expected =
+            moved ? std::vector<Report>{{kSpinId, Signal::kCommitted, c.expected}} : std::vector<Report>{};
+        EXPECT_EQ(log_.reports, expected) << "one report on release when it moved";
     }
 }
 
@@ -289,11 +295,7 @@ TEST_F(NumEditTest, HeldSpinShowsEveryStepButReportsAtMostOncePerPeriod) {
     Setup(kTypeLevel, 0, 100000, 0, 1);
     std::vector<qint64> reportTimes;
     QElapsedTimer clock;
-    QObject::connect(spin_, &NumSpin::Message, [&](unsigned m, quintptr, qintptr) {
-        if (m == kMsgCommand) {
-            reportTimes.push_back(clock.elapsed());
-        }
-    });
+    QObject::connect(spin_, &NumSpin::committed, [&](int) { reportTimes.push_back(clock.elapsed()); });
     std::vector<QString> shown;
     QObject::connect(edit_, &QLineEdit::textChanged, [&](const QString& t) { shown.push_back(t); });
 

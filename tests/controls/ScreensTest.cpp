@@ -221,14 +221,14 @@ TEST(Screens, Buttons) {
 
 TEST(Screens, SelectorWithItsList) {
     Sheet sheet({300, 80});
-    auto* box = new ComBoxBtn(1020, 3965, &sheet);
+    auto* box = new ComBoxBtn(1020, &sheet);
     box->setGeometry(10, 20, 120, 24);
     for (const char* s :
          {"OFF", "Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8"}) {
         box->AddString(s);
     }
     box->SetCurSel(3);
-    auto* zh = new ComBoxBtn(1021, 3966, &sheet);
+    auto* zh = new ComBoxBtn(1021, &sheet);
     zh->setGeometry(150, 20, 120, 24);
     zh->SetItems({QString::fromUtf8("模拟"), QString::fromUtf8("蓝牙"), QString::fromUtf8("光纤"),
                   QString::fromUtf8("播放器")});

@@ -9,26 +9,24 @@
 #include "controls/ComBoxList.h"
 #include "controls/ControlId.h"
 #include "controls/ControlIds.h"
-#include "controls/SlotButtonHub.h"
 #include "controls/XPButton.h"
 #include "controls/xSkinButton.h"
 
 namespace {
 
 constexpr int kSourceSelectorId = 1020;
-constexpr int kSourceNotifyId = 3965;
 
 class SelectorTest : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        box_ = new ComBoxBtn(kSourceSelectorId, kSourceNotifyId, &window_);
+        box_ = new ComBoxBtn(kSourceSelectorId, &window_);
         box_->setGeometry(20, 20, 120, 24);
         for (const char* item : {"Analog", "Bluetooth", "Optical", "Player"}) {
             box_->AddString(item);
         }
         box_->SetCurSel(0);
-        log_.Watch(box_);
+        log_.Watch(box_, &ComBoxBtn::chosen, Signal::kChosen);
     }
     void Wheel(int delta) {
         QWheelEvent e(QPointF(10, 10), box_->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, delta), Qt::NoButton,
@@ -37,7 +35,7 @@ protected:
     }
 
     ComBoxBtn* box_ = nullptr;
-    MessageLog log_;
+    ReportLog log_;
 };
 
 }  // namespace
@@ -56,17 +54,17 @@ TEST_F(SelectorTest, ChoosingFromItsOwnListSetsTheTextAndPostsTheItem) {
     EXPECT_FALSE(box_->IsListOpen());
     EXPECT_EQ(box_->GetCurSel(), 2);
     EXPECT_EQ(box_->CurrentText(), "Optical");
-    EXPECT_TRUE(log_.messages.empty()) << "posted, not sent";
+    EXPECT_TRUE(log_.reports.empty()) << "posted, not sent";
     Deliver();
-    ASSERT_EQ(log_.messages.size(), 1u);
-    EXPECT_EQ(log_.messages[0], (SentMessage{kMsgSelectorChosen, kSourceNotifyId, 2}));
+    ASSERT_EQ(log_.reports.size(), 1u);
+    EXPECT_EQ(log_.reports[0], (Report{kSourceSelectorId, Signal::kChosen, 2}));
 
     // Opening and closing without choosing posts nothing.
     QTest::mouseClick(box_, Qt::LeftButton);
     ASSERT_TRUE(box_->IsListOpen());
     list->hide();
     Deliver();
-    EXPECT_EQ(log_.messages.size(), 1u);
+    EXPECT_EQ(log_.reports.size(), 1u);
     EXPECT_EQ(box_->GetCurSel(), 2);
 }
 
@@ -83,13 +81,13 @@ TEST_F(SelectorTest, WheelMovesOneItemPerNotchWithinTheEnds) {
     Wheel(720);
     EXPECT_EQ(box_->GetCurSel(), 0);
     Deliver();
-    std::vector<qintptr> items;
-    for (const SentMessage& m : log_.messages) {
-        EXPECT_EQ(m.message, kMsgSelectorChosen);
-        EXPECT_EQ(m.wParam, static_cast<quintptr>(kSourceNotifyId));
-        items.push_back(m.lParam);
+    std::vector<int> items;
+    for (const Report& r : log_.reports) {
+        EXPECT_EQ(r.signal, Signal::kChosen);
+        EXPECT_EQ(r.source, kSourceSelectorId);
+        items.push_back(r.value);
     }
-    EXPECT_EQ(items, (std::vector<qintptr>{1, 2, 3, 3, 2, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(items, (std::vector<int>{1, 2, 3, 3, 2, 1, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(SelectorTest, ItemsChangeLanguageKeepingTheSelection) {
@@ -110,26 +108,25 @@ TEST_F(WindowFixture, SlotButtonsPostTheirSlotOnARightPressOnlyToListeners) {
     for (BitButton* b : {save3, load6, other}) {
         b->resize(80, 24);
     }
-    std::vector<SentMessage> got;
+    std::vector<int> got;
     {
+        // A slot dialog connects each of its slot buttons with the slot it stands for.
         QObject listener;
-        QObject::connect(SlotButtonHub::Instance(), &SlotButtonHub::Message, &listener,
-                         [&](unsigned m, quintptr w, qintptr l) {
-                             got.push_back({m, w, l});
-                         });
+        QObject::connect(save3, &BitButton::menuRequested, &listener, [&] { got.push_back(3); });
+        QObject::connect(load6, &BitButton::menuRequested, &listener, [&] { got.push_back(6); });
+        int clicks = 0;
+        QObject::connect(other, &BitButton::clicked, &listener, [&] { ++clicks; });
         QTest::mouseClick(save3, Qt::RightButton);
         QTest::mouseClick(load6, Qt::RightButton);
         QTest::mouseClick(other, Qt::RightButton);
         EXPECT_TRUE(got.empty()) << "posted, not sent";
         Deliver();
-        EXPECT_EQ(got, (std::vector<SentMessage>{{kMsgSlotMenu, 3, 0}, {kMsgSlotMenu, 6, 0}}));
+        EXPECT_EQ(got, (std::vector<int>{3, 6}));
+        EXPECT_EQ(clicks, 0) << "a right press is no click";
     }
     QTest::mouseClick(save3, Qt::RightButton);  // no dialog listening: lost
     Deliver();
     EXPECT_EQ(got.size(), 2u);
-    EXPECT_EQ(BitButton::SlotOf(2400), 0);
-    EXPECT_EQ(BitButton::SlotOf(2407), 0);
-    EXPECT_EQ(BitButton::SlotOf(2424), 6);
 }
 
 TEST_F(WindowFixture, BitButtonPassesHoverToLinkedButtonsUnlessChecked) {

@@ -4,6 +4,10 @@
 #include "view/SlotTestSupport.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <vector>
+
+#include "view/ModelessDialogs.h"
 
 #include "skin/TextTable.h"
 
@@ -89,19 +93,35 @@ TEST_F(MenuCommandTest, SourceVolumeAndFirmwareItemsOpenTheirDialogs) {
 }
 
 TEST_F(MenuCommandTest, ModelessDialogsAreDestroyedWhenTheyAskToBeClosed) {
-    for (const unsigned message : {kMsgCloseMixer, kMsgCloseDelayDlg, kMsgCloseEffectDlg}) {
-        QPointer<QDialog> dialog = new QDialog(view_);
-        dialog->show();
-        view_->AdoptModeless(message, dialog);
-        EXPECT_EQ(view_->Modeless(message), dialog.data());
-        view_->PostToView(message);
-        ASSERT_TRUE(WaitFor([&] { return dialog.isNull(); })) << message;
-        EXPECT_EQ(view_->Modeless(message), nullptr);
+    ModelessDialogs& modeless = view_->Modeless();
+    std::vector<QPointer<QDialog>> dialogs;
+    for (int i = 0; i < 3; ++i) {
+        dialogs.emplace_back(new QDialog(view_));
+        dialogs.back()->show();
+        modeless.Adopt(dialogs.back());
+        EXPECT_TRUE(modeless.Holds(dialogs.back())) << i;
     }
-    // A request with nothing open changes nothing.
-    view_->PostToView(kMsgCloseMixer);
+    // Each request closes its own dialog, later, and leaves the others open.
+    std::vector<bool> closed(dialogs.size(), false);
+    for (std::size_t i : {1U, 0U, 2U}) {
+        modeless.CloseLater(dialogs[i]);
+        EXPECT_FALSE(dialogs[i].isNull()) << "posted, not done at once";
+        ASSERT_TRUE(WaitFor([&] { return dialogs[i].isNull(); })) << i;
+        closed[i] = true;
+        for (std::size_t j = 0; j < dialogs.size(); ++j) {
+            EXPECT_EQ(dialogs[j].isNull(), closed[j]) << j;
+            EXPECT_EQ(modeless.Holds(dialogs[j]), !closed[j]) << j;
+        }
+    }
+    // A request with nothing open, or for a window the view does not hold, changes nothing.
+    QPointer<QDialog> stranger = new QDialog(view_);
+    modeless.CloseLater(nullptr);
+    modeless.CloseLater(stranger);
     QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(stranger.isNull());
     EXPECT_TRUE(view_->Session()->Connected());
+    delete stranger.data();
 }
 
 TEST_F(MenuCommandTest, MenusAreGrabbedInBothLanguages) {

@@ -124,12 +124,12 @@ protected:
     }
     void Disconnect() {
         if (view_->Session()->Connected()) {
-            view_->OnCommand(kIdConnect);
+            view_->Button(kIdConnect)->click();
         }
         ASSERT_FALSE(view_->Session()->Connected());
     }
     void Reconnect() {
-        view_->OnCommand(kIdConnect);
+        view_->Button(kIdConnect)->click();
         ASSERT_TRUE(WaitOnline());
     }
     bool Shown(SessionText text) const { return dialogs_.Texts().contains(Words(text)); }
