@@ -157,7 +157,11 @@ int CrossoverRow(int slope, int altSlopeList) {
 }
 
 Cascade DesignPeaking(int frequency, double gain, double bandwidth) {
-    const double f0 = kFrequencyGrid[static_cast<std::size_t>(NearestGridPoint(frequency))];
+    return DesignPeakingAt(kFrequencyGrid[static_cast<std::size_t>(NearestGridPoint(frequency))], gain,
+                           bandwidth);
+}
+
+Cascade DesignPeakingAt(double f0, double gain, double bandwidth) {
     const double a = std::pow(10.0, gain / 40.0);
     const double w0 = f0 * kBandRadPerHz;
     const double s = std::sin(w0);

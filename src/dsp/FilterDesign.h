@@ -12,6 +12,9 @@ Cascade DesignFilter(const FilterParams& p);
 
 // The single designs, for tools and tests; DesignFilter chooses among them.
 Cascade DesignPeaking(int frequency, double gain, double bandwidth);
+// The peaking design at exactly f0 Hz, without snapping to the grid: DesignPeaking's formulas as a
+// smooth function of the frequency, for fitting bands before they are snapped to the unit's values.
+Cascade DesignPeakingAt(double f0, double gain, double bandwidth);
 Cascade DesignShelf(int kind, int frequency, double gain, int slope);
 Cascade DesignCrossover(int kind, int frequency, int family, int slope, int altSlopeList);
 

@@ -70,4 +70,21 @@ DSP_VECTOR_CLONES void EvaluateCascade(const Cascade& cascade, Response& out) {
     }
 }
 
+double CascadeDbAt(const Cascade& cascade, double hz) {
+    const double w = GridTrig::Omega(hz);
+    const double cosw = std::cos(w);
+    const double sinw = std::sin(w);
+    double db = 0.0;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(cascade.count); ++k) {
+        db += kTenOverLn10 * std::log(MagnitudeSquared(cascade.sections[k], cosw, sinw));
+    }
+    return db;
+}
+
+void EvaluateCascadeAt(const Cascade& cascade, std::span<const double> hz, std::span<double> out) {
+    for (std::size_t i = 0; i < hz.size() && i < out.size(); ++i) {
+        out[i] = CascadeDbAt(cascade, hz[i]);
+    }
+}
+
 }  // namespace dsp

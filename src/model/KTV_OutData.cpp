@@ -68,6 +68,23 @@ void CKTV_OutData::PropagateBasic() {
     });
 }
 
+void CKTV_OutData::ShareBandsWithLinked() {
+    ModelLock lock(ModelMutex());
+    ForEachLinked([this](CKTV_OutData& other) {
+        const int bands = std::min(GetBandCount(), other.GetBandCount());
+        for (int i = 0; i < bands; ++i) {
+            const CFilter& from = m_EQ.GetFilter(i);
+            CFilter& to = other.GetBand(i);
+            to.SetKind(from.GetKind());
+            to.SetSlope(from.GetSlope(), true);
+            to.SetFrequency(from.GetFrequency(), true);
+            to.SetBandwidthCode(from.GetBandwidthCode());
+            to.SetGainCode(GainCodeFromDb(from.GetGain()));
+            to.SetFlat(from.GetFlat());
+        }
+    });
+}
+
 void CKTV_OutData::PropagateLimiter() {
     ForEachLinked([this](CKTV_OutData& other) {
         other.m_nLimitThreshold = m_nLimitThreshold;

@@ -98,6 +98,9 @@ public:
     void ClearPending(int value);
     void SetBypassAll(int flag);
     int UpdateAllFlat();
+    // Gives every linked output the bands of this one (kind, slope, frequency, bandwidth and gain),
+    // through the band setters, so their changes are sent as any band edit's are.
+    void ShareBandsWithLinked();
 
     // Response graph: the plot rectangle, forwarded to every filter of the EQ set.
     void SetGraphRect(const dsp::Rect& plot);
