@@ -11,6 +11,7 @@ std::vector<std::unique_ptr<CliCommand>> MakeCommands() {
         &MakeLoadAllCommand,  &MakeFirmwareCommand, &MakeFactoryResetCommand, &MakeShowCommand,
         &MakeResponseCommand, &MakeSetCommand,      &MakeApplyCommand,        &MakeDiffCommand,
         &MakeSimulateCommand,
+        &MakeImportFiltersCommand, &MakeExportFiltersCommand, &MakeAutoEqCommand,
     };
     std::vector<std::unique_ptr<CliCommand>> commands;
     for (Factory make : kTable) {

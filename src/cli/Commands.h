@@ -22,3 +22,6 @@ std::unique_ptr<CliCommand> MakeSetCommand();
 std::unique_ptr<CliCommand> MakeApplyCommand();
 std::unique_ptr<CliCommand> MakeDiffCommand();
 std::unique_ptr<CliCommand> MakeSimulateCommand();
+std::unique_ptr<CliCommand> MakeImportFiltersCommand();
+std::unique_ptr<CliCommand> MakeExportFiltersCommand();
+std::unique_ptr<CliCommand> MakeAutoEqCommand();

@@ -3,7 +3,10 @@
 
 #include "cli/CliCommand.h"
 #include "cli/Commands.h"
+#include "cli/MeasureFiles.h"
 #include "cli/TuningFile.h"
+#include "measure/NumberText.h"
+#include "measure/Overlays.h"
 #include "model/DataDefine.h"
 #include "model/ZT350Doc.h"
 
@@ -24,6 +27,15 @@ public:
         sub.add_flag("--csv", m_csv, "Comma-separated, with a header line");
         sub.add_option("--filter", m_filter, "Only filter K: band 0..30, 31 high-pass, 32 low-pass")
             ->check(CLI::Range(0, kFilters - 1));
+        sub.add_option("--measurement", m_measurement,
+                       "Add the measurement, the target and the predicted result (measurement + channel "
+                       "response, at the target's level) as columns");
+        auto* target = sub.add_option("--target", m_target, "Target curve file, in the measurement formats");
+        sub.add_option("--target-curve", m_targetCurve, "Built-in target: flat (default) or car")
+            ->check(CLI::IsMember({"flat", "car"}))
+            ->excludes(target);
+        sub.add_option("--range", m_range,
+                       "Range the measurement is aligned over, LOW:HIGH Hz (default 40:10000)");
     }
 
     int Run(const CliIo& io) override {
@@ -34,6 +46,9 @@ public:
         const CKTV_OutData& output = doc.GetData().GetOutput(m_channel);
         const dsp::Response db =
             m_filter < 0 ? output.GetResponseDb() : output.GetEQ().GetFilter(m_filter).GetResponse();
+        if (!m_measurement.empty()) {
+            return PrintOverlays(db, output.GetResponseDb(), io);
+        }
         if (m_csv) {
             io.out << "frequency,dB\n";
         }
@@ -45,10 +60,55 @@ public:
     }
 
 private:
+    // The curve with three more columns; a point the measurement or target does not cover is empty.
+    int PrintOverlays(const dsp::Response& db, const dsp::Response& channel, const CliIo& io) const {
+        measure::CorrectionRange range;
+        if (!m_range.empty()) {
+            if (const int status = ParseRange(m_range, range, io); status != kExitOk) {
+                return status;
+            }
+        }
+        measure::MeasuredCurve measured;
+        if (const int status = ReadMeasurement(m_measurement, measured, io); status != kExitOk) {
+            return status;
+        }
+        measure::GridCurve target;
+        if (const int status = ReadTarget(m_target, m_targetCurve, target, io); status != kExitOk) {
+            return status;
+        }
+        const auto overlays = measure::ComputeOverlays(
+            measure::ResampleToGrid(measured, measure::kSmoothingNone), target, channel, range);
+        if (!overlays) {
+            return io.Fail(
+                kExitUsage,
+                fmt::format("{}: the measurement and the target share no point in {}..{} Hz", m_measurement,
+                            measure::FormatFixed(range.lowHz, 0), measure::FormatFixed(range.highHz, 0)));
+        }
+        const char separator = m_csv ? ',' : '\t';
+        if (m_csv) {
+            io.out << "frequency,dB,measurement,target,predicted\n";
+        }
+        auto cell = [](const measure::GridCurve& c, std::size_t i) {
+            return c.valid[i] ? fmt::format("{:.6f}", c.db[i]) : std::string();
+        };
+        for (std::size_t i = 0; i < kGridPoints; ++i) {
+            io.out << fmt::format("{:.6f}{}{:.6f}{}{}{}{}{}{}\n", kFrequencyGrid[i], separator, db[i],
+                                  separator, cell(overlays->measurement, i), separator,
+                                  cell(overlays->target, i), separator, cell(overlays->predicted, i));
+        }
+        io.Note(fmt::format("{}: moved by {} dB so that the predicted result meets the target's level",
+                            m_measurement, measure::FormatFixed(overlays->offsetDb, 2)));
+        return kExitOk;
+    }
+
     std::string m_file;
     int m_channel = 0;
     bool m_csv = false;
     int m_filter = -1;
+    std::string m_measurement;
+    std::string m_target;
+    std::string m_targetCurve;
+    std::string m_range;
 };
 
 }  // namespace

@@ -27,7 +27,7 @@ std::vector<BandSetting> ReadBands(const CKTV_OutData& output, int count) {
         b.frequency = f.GetFrequency();
         b.gainCode = f.GetGainCode();
         b.bandwidthCode = f.GetBandwidthCode();
-        b.slope = f.GetSlope();
+        b.slope = b.kind == kKindPeaking ? 0 : f.GetSlope();  // a peaking band has no slope
         bands.push_back(b);
     }
     return bands;
