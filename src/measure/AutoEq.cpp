@@ -27,6 +27,8 @@ constexpr std::size_t kJointEvery = 4;
 constexpr std::size_t kWindow = 6;
 constexpr std::size_t kWindowStride = 3;
 constexpr int kFinalPasses = 2;
+// A new band must take at least this share off the cost, or the placement stops.
+constexpr double kMinGain = 0.02;
 // The continuous fit watches the boost limit at every third grid point; the snapped bands at all.
 constexpr std::size_t kLimitPointStep = 3;
 // A band narrower than the unit's narrowest starts at this width, a wider one at the widest.
@@ -50,11 +52,23 @@ struct Scene {
 };
 
 double MeanLevel(const Scene& scene, const dsp::Response& bands) {
+    const FitData& d = scene.data;
     double sum = 0.0;
-    for (std::size_t p = 0; p < scene.data.points.size(); ++p) {
-        sum += scene.data.target[p] - scene.data.base[p] - bands[scene.data.points[p]];
+    for (std::size_t p = 0; p < d.points.size(); ++p) {
+        sum += d.target[p] - d.base[p] - bands[d.points[p]];
     }
-    return sum / static_cast<double>(scene.data.points.size());
+    return sum / static_cast<double>(d.points.size());
+}
+
+// The fit's cost at a level: the counted differences squared, summed over the fitted points.
+double Cost(const Scene& scene, const dsp::Response& sum, double level) {
+    const FitData& d = scene.data;
+    double cost = 0.0;
+    for (std::size_t p = 0; p < d.points.size(); ++p) {
+        const double r = CountDifference(d.base[p] + level + sum[d.points[p]] - d.target[p], d).value;
+        cost += r * r;
+    }
+    return cost;
 }
 
 // The free bands with their curves, kept in step so sums cost no evaluation.
@@ -67,6 +81,10 @@ public:
         bands_.push_back(band);
         curves_.emplace_back();
         SmoothBandCurve(band, curves_.back());
+    }
+    void Pop() {
+        bands_.pop_back();
+        curves_.pop_back();
     }
     void Set(std::size_t j, const SmoothBand& band) {
         bands_[j] = band;
@@ -293,10 +311,7 @@ private:
         const double level = MeanLevel(scene_, sum);
         double cost = 0.0;
         for (std::size_t p = 0; p < d.points.size(); ++p) {
-            double r = d.base[p] + level + sum[d.points[p]] - d.target[p];
-            if (r < 0.0) {
-                r *= d.dipWeight;
-            }
+            const double r = CountDifference(d.base[p] + level + sum[d.points[p]] - d.target[p], d).value;
             cost += r * r;
         }
         return cost;
@@ -442,11 +457,19 @@ std::variant<AutoEqResult, MeasureError> FitAutoEq(const AutoEqInput& input, con
     SolveWindows(scene, free, level);
     while (free.Size() + scene.keptFixed.size() < limit) {
         SmoothBand next;
-        if (!NextBand(scene, free.Sum(d.fixedBands), level, next)) {
+        const dsp::Response sum = free.Sum(d.fixedBands);
+        if (!NextBand(scene, sum, level, next)) {
             break;
         }
+        const double cost = Cost(scene, sum, level);
+        const double levelBefore = level;
         free.Push(next);
         SolveSome(scene, free, free.Size() - 1, 1, level, kNewBandEvaluations);
+        if (Cost(scene, free.Sum(d.fixedBands), level) > cost * (1.0 - kMinGain)) {
+            free.Pop();  // the band brings next to nothing: the rest is beyond what bands can do
+            level = levelBefore;
+            break;
+        }
         if (free.Size() % kJointEvery == 0) {
             SolveWindows(scene, free, level);
         }

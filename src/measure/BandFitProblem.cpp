@@ -25,6 +25,13 @@ double ToFree(double v, double lo, double hi) {
 
 }  // namespace
 
+CountedDifference CountDifference(double difference, const FitData& data) {
+    if (difference >= 0.0) {
+        return {difference, 1.0};
+    }
+    return {data.dipWeight * difference, data.dipWeight};
+}
+
 void SmoothBandCurve(const SmoothBand& band, dsp::Response& out) {
     dsp::EvaluateCascade(dsp::DesignPeakingAt(std::exp2(band.log2Hz), band.gain, band.octaves), out);
 }
@@ -79,8 +86,8 @@ int BandFitProblem::operator()(const Eigen::VectorXd& x, Eigen::VectorXd& residu
     const double level = x[0];
     Eigen::Index row = 0;
     for (std::size_t p = 0; p < data_.points.size(); ++p) {
-        const double r = data_.base[p] + level + sum_[data_.points[p]] - data_.target[p];
-        residuals[row++] = r < 0.0 ? data_.dipWeight * r : r;
+        const double sum = sum_[data_.points[p]];
+        residuals[row++] = CountDifference(data_.base[p] + level + sum - data_.target[p], data_).value;
     }
     for (std::size_t k : data_.limitPoints) {
         residuals[row++] = kLimitWeight * std::max(0.0, sum_[k] - data_.maxBoostDb);
@@ -94,8 +101,8 @@ int BandFitProblem::df(const Eigen::VectorXd& x, Eigen::MatrixXd& jacobian) cons
     const std::size_t fitted = data_.points.size();
     std::vector<double> weight(fitted);
     for (std::size_t p = 0; p < fitted; ++p) {
-        const double r = data_.base[p] + level + sum_[data_.points[p]] - data_.target[p];
-        weight[p] = r < 0.0 ? data_.dipWeight : 1.0;
+        weight[p] =
+            CountDifference(data_.base[p] + level + sum_[data_.points[p]] - data_.target[p], data_).gradient;
     }
     std::vector<double> limitWeight(data_.limitPoints.size());
     for (std::size_t q = 0; q < data_.limitPoints.size(); ++q) {

@@ -37,9 +37,17 @@ struct FitData {
     double maxGain = 6.0;
 };
 
+// The difference at one fitted point as the fit counts it: below the target (an unfilled dip) it
+// weighs less than above (an uncut peak), so cuts are preferred. gradient is its derivative.
+struct CountedDifference {
+    double value = 0.0;
+    double gradient = 0.0;
+};
+CountedDifference CountDifference(double difference, const FitData& data);
+
 // The least-squares problem of the free bands and the level, for Eigen's Levenberg-Marquardt:
 // parameters [level, then per band three bounded values mapped through sines], residuals the
-// weighted differences at the fitted points and the boost excess at the limit points.
+// counted differences at the fitted points and the boost excess at the limit points.
 class BandFitProblem {
 public:
     BandFitProblem(const FitData& data, int bands);
