@@ -424,6 +424,80 @@ void CKTV_OutData::CopyFrom(const CKTV_OutData& other) {
     Recompute();
 }
 
+void CKTV_OutData::RestoreItem(ConstOutBlockSpan block, int item, bool raise) {
+    ModelLock lock(ModelMutex());
+    const int flag = raise ? g_nOnline.load() : 0;
+    const auto restoreFilter = [raise](CFilter& filter, int hz) {
+        filter.SetFrequency(hz, raise);
+        if (!raise) {
+            filter.StepFrequency(0);  // sent = target already: this clears the changed flag
+        }
+    };
+    if (item >= 0 && item < GetBandCount()) {
+        const auto bytes =
+            block.subspan(static_cast<std::size_t>(item) * OutBlock::kItemSize).first<BandLayout::kSize>();
+        CFilter& band = m_EQ.GetFilter(item);
+        band.SetGainCode(GetWord(bytes, BandLayout::kGainWord) - kGainWordOffset);
+        band.SetBandwidthCode(GetWord(bytes, BandLayout::kBandwidth));
+        band.SetSlope(bytes[BandLayout::kSlope], raise);
+        band.SetKind(bytes[BandLayout::kKind]);
+        restoreFilter(band, GetWord(bytes, BandLayout::kFreq));
+    } else {
+        switch (item) {
+            case OutBlock::kBasicItem:
+                m_bOn = block[OutBlock::kOn];
+                m_nPhase = block[OutBlock::kPhase];
+                m_nGain = GetWord(block, OutBlock::kGain);
+                m_bGainOff = m_nGain == 0 ? 1 : 0;
+                m_nDelay = GetWord(block, OutBlock::kDelay);
+                ApplyEQMode(block[OutBlock::kEQMode]);
+                m_nExtra = block[OutBlock::kExtra];
+                m_bBasicPending = flag;
+                break;
+            case OutBlock::kCrossoverItem: {
+                const auto bytes = block.subspan<OutBlock::kCrossover, XoverLayout::kSize>();
+                CFilter& highPass = m_EQ.GetHighPass();
+                CFilter& lowPass = m_EQ.GetLowPass();
+                highPass.SetFamily(bytes[XoverLayout::kHighPassFamily], raise);
+                highPass.SetSlope(bytes[XoverLayout::kHighPassSlope], raise);
+                restoreFilter(highPass, GetWord(bytes, XoverLayout::kHighPassFreq));
+                lowPass.SetFamily(bytes[XoverLayout::kLowPassFamily], raise);
+                lowPass.SetSlope(bytes[XoverLayout::kLowPassSlope], raise);
+                restoreFilter(lowPass, GetWord(bytes, XoverLayout::kLowPassFreq));
+                break;
+            }
+            case OutBlock::kMixItemA:
+            case OutBlock::kMixItemB: {
+                const bool first = item == OutBlock::kMixItemA;
+                const std::size_t from = first ? 0 : OutBlock::kMixLevelsA;
+                const std::size_t to = first ? OutBlock::kMixLevelsA : OutBlock::kMixLevels;
+                std::copy(block.begin() + static_cast<std::ptrdiff_t>(OutBlock::kMix + from),
+                          block.begin() + static_cast<std::ptrdiff_t>(OutBlock::kMix + to),
+                          m_nMix.begin() + static_cast<std::ptrdiff_t>(from));
+                (first ? m_bMixPendingA : m_bMixPendingB) = flag;
+                break;
+            }
+            case OutBlock::kLimiterItem:
+                m_nLimitThreshold = GetWord(block, OutBlock::kLimitThreshold);
+                m_nLimitAttack = block[OutBlock::kLimitAttack];
+                m_nLimitRelease = block[OutBlock::kLimitRelease];
+                m_bLimitPending = flag;
+                break;
+            case OutBlock::kNameItem: {
+                // The bytes as they stand up to the first 0: a restored name is the captured one.
+                const auto field = block.subspan<OutBlock::kName, OutBlock::kNameSize>();
+                const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+                m_strName.assign(field.begin(), end);
+                m_bNamePending = flag;
+                break;
+            }
+            default:
+                return;
+        }
+    }
+    Recompute();
+}
+
 void CKTV_OutData::ClearPending(int value) {
     ModelLock lock(ModelMutex());
     m_bBasicPending = value;

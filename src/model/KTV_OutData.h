@@ -94,6 +94,12 @@ public:
     void ApplyImage(ConstOutBlockSpan block);
     // Channel copy: every filter, the gain and the EQ mode; raises nothing.
     void CopyFrom(const CKTV_OutData& other);
+    // Undo, redo and A/B: loads one item (0..30 a band, 31..36 as the change tracker numbers them)
+    // from a block that holds target frequencies, without following links. With raise the item is
+    // marked for the change tracker as an edit would mark it (a large frequency rise still walks up
+    // an octave at a time); without, the values count as sent and the item's flags are cleared,
+    // for a caller that sends the whole block.
+    void RestoreItem(ConstOutBlockSpan block, int item, bool raise);
     // Basic, mix A and limiter flags := value, StepFrequency(value) on every filter.
     void ClearPending(int value);
     void SetBypassAll(int flag);

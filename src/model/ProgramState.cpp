@@ -1,0 +1,49 @@
+#include "model/ProgramState.h"
+
+#include <algorithm>
+
+#include "model/KTV_Data.h"
+#include "model/ModelMutex.h"
+
+namespace {
+
+// One channel in its block layout. The record's writers give what the unit has or is about to get
+// (a frequency still walking up, a gain the EQ bypass hides); the state holds what the user set.
+void CaptureChannel(CKTV_OutData& out, OutBlockSpan block) {
+    for (int band = 0; band < out.GetBandCount(); ++band) {
+        out.WriteBand(block, band, band);
+        const auto field =
+            block.subspan(static_cast<std::size_t>(band) * OutBlock::kItemSize, BandLayout::kSize);
+        const CFilter& filter = out.GetBand(band);
+        PutWord(field, BandLayout::kFreq, filter.GetFrequency());
+        PutWord(field, BandLayout::kGainWord,
+                filter.GetFlat() ? kGainWordFlat : GainCodeFromDb(filter.GetGain()) + kGainWordOffset);
+    }
+    out.WriteBasic(block);
+    out.WriteCrossover(block);
+    PutWord(block, OutBlock::kCrossover + XoverLayout::kHighPassFreq, out.GetHighPass().GetFrequency());
+    PutWord(block, OutBlock::kCrossover + XoverLayout::kLowPassFreq, out.GetLowPass().GetFrequency());
+    out.WriteMix(block, OutBlock::kMixItemA);
+    out.WriteLimiter(block);
+    // The name's bytes as they are (a name read from a unit may fill the whole field).
+    const std::string name = out.GetName();
+    const auto field = block.subspan<OutBlock::kName, OutBlock::kNameSize>();
+    std::fill(field.begin(), field.end(), std::uint8_t{0});
+    std::copy_n(name.begin(), std::min(name.size(), field.size()), field.begin());
+}
+
+}  // namespace
+
+ProgramState ProgramState::Capture(CKTV_Data& data) {
+    ModelLock lock(ModelMutex());
+    ProgramState state;
+    for (int c = 0; c < kOutputChannels; ++c) {
+        const auto block = std::span<std::uint8_t, kSize>(state.m_bytes)
+                               .subspan(static_cast<std::size_t>(c) * kChannelSize)
+                               .first<kChannelSize>();
+        CaptureChannel(data.GetOutput(c), block);
+        state.m_bytes[kSpeakerTypesOffset + static_cast<std::size_t>(c)] =
+            static_cast<std::uint8_t>(GetSpeakerType(c));
+    }
+    return state;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "model/BlockLayout.h"
+#include "model/DataDefine.h"
+
+class CKTV_Data;
+
+// What the user tunes, as one value: the eight output channels in their block layout (with target
+// frequencies, and a band's gain even while the EQ bypass hides it) and the speaker type of each
+// output. Undo, redo and A/B hold these and their differences; the master section (volume,
+// source, gate), the inputs and the effect are not part of it.
+class ProgramState {
+public:
+    static constexpr std::size_t kChannelSize = OutBlock::kSize;
+    static constexpr std::size_t kSpeakerTypesOffset = kChannelSize * kOutputChannels;
+    static constexpr std::size_t kSize = kSpeakerTypesOffset + kOutputChannels;
+
+    // The record and the speaker-type table as they stand.
+    static ProgramState Capture(CKTV_Data& data);
+
+    std::span<const std::uint8_t, kSize> Bytes() const { return m_bytes; }
+    std::span<std::uint8_t, kSize> Bytes() { return m_bytes; }
+    ConstOutBlockSpan Channel(int channel) const {
+        return std::span<const std::uint8_t, kSize>(m_bytes)
+            .subspan(static_cast<std::size_t>(channel) * kChannelSize)
+            .first<kChannelSize>();
+    }
+    int SpeakerType(int channel) const {
+        return m_bytes[kSpeakerTypesOffset + static_cast<std::size_t>(channel)];
+    }
+
+    bool operator==(const ProgramState&) const = default;
+
+private:
+    std::array<std::uint8_t, kSize> m_bytes{};
+};
