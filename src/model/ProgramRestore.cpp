@@ -8,48 +8,6 @@
 #include "model/KTV_Data.h"
 #include "model/ModelMutex.h"
 
-namespace {
-
-// The bytes of each item of an output block that is not a band, as the state lays them out.
-struct ItemBytes {
-    int item;
-    std::size_t from;
-    std::size_t to;
-};
-constexpr std::array<ItemBytes, 6> kItems = {{
-    {OutBlock::kBasicItem, OutBlock::kOn, OutBlock::kCrossover},
-    {OutBlock::kCrossoverItem, OutBlock::kCrossover, OutBlock::kMix},
-    {OutBlock::kMixItemA, OutBlock::kMix, OutBlock::kMix + OutBlock::kMixLevelsA},
-    {OutBlock::kMixItemB, OutBlock::kMix + OutBlock::kMixLevelsA, OutBlock::kMix + OutBlock::kMixLevels},
-    {OutBlock::kLimiterItem, OutBlock::kLimitThreshold, OutBlock::kLimitRelease + 1},
-    {OutBlock::kNameItem, OutBlock::kName, OutBlock::kName + OutBlock::kNameSize},
-}};
-
-bool Differs(ConstOutBlockSpan a, ConstOutBlockSpan b, std::size_t from, std::size_t to) {
-    return !std::equal(a.begin() + static_cast<std::ptrdiff_t>(from),
-                       a.begin() + static_cast<std::ptrdiff_t>(to),
-                       b.begin() + static_cast<std::ptrdiff_t>(from));
-}
-
-// The items of a channel whose bytes differ between two states.
-std::vector<int> DifferingItems(ConstOutBlockSpan now, ConstOutBlockSpan target) {
-    std::vector<int> items;
-    for (int band = 0; band < OutBlock::kBandCount; ++band) {
-        const std::size_t from = static_cast<std::size_t>(band) * OutBlock::kItemSize;
-        if (Differs(now, target, from, from + BandLayout::kSize)) {
-            items.push_back(band);
-        }
-    }
-    for (const ItemBytes& item : kItems) {
-        if (Differs(now, target, item.from, item.to)) {
-            items.push_back(item.item);
-        }
-    }
-    return items;
-}
-
-}  // namespace
-
 bool RestoreResult::Changed() const {
     return speakerTypes ||
            std::any_of(channels.begin(), channels.end(), [](bool changed) { return changed; });
@@ -61,7 +19,7 @@ RestoreResult RestoreProgram(CKTV_Data& data, const ProgramState& target, int wh
     const bool online = g_nOnline.load() != 0;
     RestoreResult result;
     for (int c = 0; c < kOutputChannels; ++c) {
-        const std::vector<int> items = DifferingItems(now.Channel(c), target.Channel(c));
+        const std::vector<int> items = ProgramState::ChangedItems(now, target, c);
         if (items.empty()) {
             continue;
         }

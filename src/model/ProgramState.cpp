@@ -32,7 +32,46 @@ void CaptureChannel(CKTV_OutData& out, OutBlockSpan block) {
     std::copy_n(name.begin(), std::min(name.size(), field.size()), field.begin());
 }
 
+// The bytes of each item of an output block that is not a band, as the state lays them out.
+struct ItemBytes {
+    int item;
+    std::size_t from;
+    std::size_t to;
+};
+constexpr std::array<ItemBytes, 6> kItems = {{
+    {OutBlock::kBasicItem, OutBlock::kOn, OutBlock::kCrossover},
+    {OutBlock::kCrossoverItem, OutBlock::kCrossover, OutBlock::kMix},
+    {OutBlock::kMixItemA, OutBlock::kMix, OutBlock::kMix + OutBlock::kMixLevelsA},
+    {OutBlock::kMixItemB, OutBlock::kMix + OutBlock::kMixLevelsA, OutBlock::kMix + OutBlock::kMixLevels},
+    {OutBlock::kLimiterItem, OutBlock::kLimitThreshold, OutBlock::kLimitRelease + 1},
+    {OutBlock::kNameItem, OutBlock::kName, OutBlock::kName + OutBlock::kNameSize},
+}};
+
+bool Differs(ConstOutBlockSpan a, ConstOutBlockSpan b, std::size_t from, std::size_t to) {
+    return !std::equal(a.begin() + static_cast<std::ptrdiff_t>(from),
+                       a.begin() + static_cast<std::ptrdiff_t>(to),
+                       b.begin() + static_cast<std::ptrdiff_t>(from));
+}
+
 }  // namespace
+
+std::vector<int> ProgramState::ChangedItems(const ProgramState& a, const ProgramState& b, int channel) {
+    const ConstOutBlockSpan x = a.Channel(channel);
+    const ConstOutBlockSpan y = b.Channel(channel);
+    std::vector<int> items;
+    for (int band = 0; band < OutBlock::kBandCount; ++band) {
+        const std::size_t from = static_cast<std::size_t>(band) * OutBlock::kItemSize;
+        if (Differs(x, y, from, from + BandLayout::kSize)) {
+            items.push_back(band);
+        }
+    }
+    for (const ItemBytes& item : kItems) {
+        if (Differs(x, y, item.from, item.to)) {
+            items.push_back(item.item);
+        }
+    }
+    return items;
+}
 
 ProgramState ProgramState::Capture(CKTV_Data& data) {
     ModelLock lock(ModelMutex());

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "model/BlockLayout.h"
 #include "model/DataDefine.h"
@@ -35,6 +36,10 @@ public:
     }
 
     bool operator==(const ProgramState&) const = default;
+
+    // The items of a channel (bands 0..30, then 31..36 as the change tracker numbers them) whose
+    // bytes differ between two states, in that order.
+    static std::vector<int> ChangedItems(const ProgramState& a, const ProgramState& b, int channel);
 
 private:
     std::array<std::uint8_t, kSize> m_bytes{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ImageFixture.h"
+#include "model/ActionNames.h"
 #include "model/CommandFrame.h"
 #include "model/KTV_Data.h"
 #include "model/LinkGroupTable.h"
@@ -187,6 +188,52 @@ TEST_F(ProgramRestoreTest, LinksAreNotFollowedAndSpeakerTypesTravel) {
     const std::vector<SendData> packets = RestorePackets(*data, result);
     ASSERT_EQ(packets.size(), 1u);
     EXPECT_EQ(packets[0].Channel(), kSysSpeakerTypes);
+}
+
+TEST_F(ProgramRestoreTest, ActionsAreNamedAfterWhatTheyChanged) {
+    struct Case {
+        std::function<void(CKTV_Data&)> edit;
+        std::string en;
+        std::string zh;
+    };
+    const std::vector<Case> cases = {
+        {[](CKTV_Data& d) { d.GetOutput(2).GetBand(6).SetGainCode(150); }, "band 7 gain", "频段7增益"},
+        {[](CKTV_Data& d) { d.GetOutput(2).GetBand(0).SetFrequency(90, true); }, "band 1 frequency",
+         "频段1频率"},
+        {[](CKTV_Data& d) {  // a drag moves frequency and gain at once
+             d.GetOutput(2).GetBand(30).SetFrequency(9000, true);
+             d.GetOutput(2).GetBand(30).SetGainCode(260);
+         },
+         "band 31", "频段31"},
+        {[](CKTV_Data& d) {  // a linked pair is one action with one name
+             d.GetOutput(0).GetBand(4).SetBandwidthCode(60);
+             d.GetOutput(1).GetBand(4).SetBandwidthCode(60);
+         },
+         "band 5 Q", "频段5Q值"},
+        {[](CKTV_Data& d) { d.GetOutput(3).SetDelay(48); }, "delay", "延时"},
+        {[](CKTV_Data& d) { d.GetOutput(3).SetPhase(1); }, "polarity", "相位"},
+        {[](CKTV_Data& d) { d.GetOutput(5).GetLowPass().SetFrequency(3000, true); }, "low-pass", "低通"},
+        {[](CKTV_Data& d) {
+             auto mix = d.GetOutput(3).GetMix();
+             mix[2] = 5;
+             d.GetOutput(3).SetMixA(mix);
+         },
+         "mixer", "混音"},
+        {[](CKTV_Data& d) {
+             d.GetOutput(3).SetDelay(48);
+             d.GetOutput(3).GetBand(2).SetGainCode(150);
+         },
+         "several changes", "多项更改"},
+        {[](CKTV_Data&) { SetSpeakerType(2, 4); }, "speaker type", "扬声器类型"},
+    };
+    for (const Case& c : cases) {
+        const ProgramState before = ProgramState::Capture(*data);
+        c.edit(*data);
+        const ActionName name = action_names::Of(before, ProgramState::Capture(*data));
+        EXPECT_EQ(name.en, c.en);
+        EXPECT_EQ(name.zh, c.zh);
+        RestoreProgram(*data, before);
+    }
 }
 
 }  // namespace
