@@ -14,6 +14,7 @@ class App;
 enum ExitCode : int {
     kExitOk = 0,
     kExitUnit = 1,   // the unit or the link failed
+    kExitWrite = 1,  // the output could not be written: standard output or a file
     kExitUsage = 2,  // bad usage or a bad file
 };
 

@@ -28,6 +28,9 @@ std::optional<std::string> CliFrontEnd::AskSlotName(int, const std::string&) {
 }
 
 void CliFrontEnd::ShowBusy(int) {
+    if (m_activity.empty()) {
+        return;
+    }
     m_transferBar = true;
     m_bar.Start(m_activity, m_transferMaximum);
 }

@@ -21,7 +21,7 @@ public:
     void SetConfirmation(bool yes) { m_confirm = yes; }
     // Tells a transfer that ended (the link still up) from one cut short.
     void SetConnectedProbe(std::function<bool()> connected) { m_connected = std::move(connected); }
-    // The label of the next transfer's progress bar.
+    // The label of the next transfer's progress bar; empty: the transfer shows none.
     void SetActivity(std::string label) { m_activity = std::move(label); }
 
     // Texts shown since the start; the command decides what to report.

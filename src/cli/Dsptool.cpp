@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "cli/CliCommand.h"
@@ -21,6 +22,38 @@ int LanguageFromEnvironment() {
     return kLangEnglish;
 }
 
+// The word the user gave as the command when it names none: the first argument that is neither
+// an option nor the value of one. Empty when there is no such word.
+std::string UnknownCommand(const CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.empty() || arg.front() != '-') {
+            const std::string word(arg);
+            const bool known =
+                !app.get_subcommands([&](const CLI::App* sub) { return sub->check_name(word); }).empty();
+            return known ? std::string() : word;
+        }
+        if (arg.find('=') == std::string_view::npos) {
+            const CLI::Option* option = app.get_option_no_throw(std::string(arg));
+            if (option != nullptr && option->get_items_expected_max() > 0) {
+                ++i;  // its value
+            }
+        }
+    }
+    return {};
+}
+
+// Whatever went to standard output must have reached it: a full disk or a closed pipe is a
+// failure, not a success with nothing printed.
+int CheckOutput(std::ostream& out, std::ostream& err, int status) {
+    out.flush();
+    if (out.good()) {
+        return status;
+    }
+    err << "dsptool: cannot write the output\n";
+    return status != kExitOk ? status : kExitWrite;
+}
+
 }  // namespace
 
 int RunDsptool(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -35,6 +68,7 @@ int RunDsptool(int argc, const char* const* argv, std::ostream& out, std::ostrea
     app.add_option("--lang", options.lang, "Language of names and texts: en or zh")
         ->check(CLI::IsMember({"en", "zh"}));
     app.add_flag("-q,--quiet", options.quiet, "Print results only, no progress or notes");
+    app.set_version_flag("--version", std::string("dsptool ") + DSP_VERSION);
 
     auto commands = MakeCommands();
     CliCommand* chosen = nullptr;
@@ -48,10 +82,16 @@ int RunDsptool(int argc, const char* const* argv, std::ostream& out, std::ostrea
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
-            app.exit(e, out, err);  // --help
-            return kExitOk;
+            app.exit(e, out, err);  // --help, --version
+            return CheckOutput(out, err, kExitOk);
         }
-        err << "dsptool: " << e.what() << '\n';
+        if (const std::string word = UnknownCommand(app, argc, argv); !word.empty()) {
+            err << "dsptool: unknown command " << word << " (see --help)\n";
+        } else if (app.get_subcommands().empty()) {
+            err << "dsptool: no command given (see --help)\n";
+        } else {
+            err << "dsptool: " << e.what() << '\n';
+        }
         return kExitUsage;
     }
 
@@ -68,5 +108,5 @@ int RunDsptool(int argc, const char* const* argv, std::ostream& out, std::ostrea
     SetNoticeHandler([&io](const std::string& text) { io.Note("dsptool: note: " + text); });
     const int status = chosen->Run(io);
     SetNoticeHandler(nullptr);
-    return status;
+    return CheckOutput(out, err, status);
 }

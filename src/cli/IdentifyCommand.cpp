@@ -1,17 +1,21 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/Commands.h"
+#include "cli/JsonOutput.h"
 #include "cli/UnitCommand.h"
 #include "link/ConnectionSession.h"
+#include "link/HidIdentity.h"
 
 namespace {
 
-// identify: connect and print the unit's identity.
+// identify [--json]: connect and print the unit's identity.
 class IdentifyCommand : public UnitCommand {
 public:
     std::string_view Name() const override { return "identify"; }
     std::string_view Summary() const override { return "Connect to the unit and print its identity"; }
-    void Configure(CLI::App&) override {}
+    void Configure(CLI::App& sub) override {
+        sub.add_flag("--json", m_json, "Print one JSON document: the identity text and the USB ids");
+    }
 
 protected:
     int RunWith(UnitConnection& unit) override {
@@ -20,9 +24,20 @@ protected:
         }
         std::string name = unit.Session().DeviceName();
         name.erase(name.find_last_not_of(' ') + 1);
+        if (m_json) {
+            // A unit is only accepted with these USB ids.
+            PrintJson(unit.Io().out, {{"identity", name},
+                                      {"vendor_id", kUnitIdentity.vendor},
+                                      {"product_id", kUnitIdentity.product},
+                                      {"version", kUnitIdentity.version}});
+            return kExitOk;
+        }
         unit.Io().out << name << '\n';
         return kExitOk;
     }
+
+private:
+    bool m_json = false;
 };
 
 }  // namespace

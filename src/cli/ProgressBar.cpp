@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr const char* kWipeLine = "\r\x1b[K";
+
+}  // namespace
+
 ProgressBar::ProgressBar(std::ostream& out, bool terminal, bool quiet)
     : m_out(out), m_terminal(terminal), m_quiet(quiet) {}
 
@@ -12,30 +18,61 @@ void ProgressBar::Start(std::string label, int maximum) {
     m_label = std::move(label);
     m_maximum = std::max(maximum, 1);
     m_active = true;
-    m_shown = -1;
-    Draw(0);
+    m_percent = 0;
+    m_drawn = -1;
+    if (!Shown()) {
+        return;
+    }
+    if (m_terminal) {
+        Draw(0);
+    } else {
+        m_out << m_label << " ...\n" << std::flush;
+    }
 }
 
 void ProgressBar::Update(int position) {
     if (!m_active) {
         return;
     }
-    Draw(std::clamp(position * 100 / m_maximum, 0, 100));
+    m_percent = std::clamp(position * 100 / m_maximum, 0, 100);
+    Draw(m_percent);
 }
 
 void ProgressBar::Finish() {
-    if (m_active) {
-        Draw(100);
+    if (!m_active) {
+        return;
     }
-    Stop();
+    m_percent = 100;
+    if (Shown()) {
+        if (m_terminal) {
+            Draw(100);
+            m_out << '\n' << std::flush;
+        } else {
+            m_out << m_label << " 100%\n" << std::flush;
+        }
+    }
+    m_active = false;
 }
 
 void ProgressBar::Stop() {
     if (!m_active) {
         return;
     }
-    if (m_terminal && !m_quiet) {
-        m_out << '\n' << std::flush;
+    if (Shown()) {
+        if (!m_terminal) {
+            m_out << fmt::format("{} stopped at {}%\n", m_label, m_percent) << std::flush;
+        } else if (m_percent == 0) {
+            m_out << kWipeLine << std::flush;
+        } else {
+            m_out << '\n' << std::flush;
+        }
+    }
+    m_active = false;
+}
+
+void ProgressBar::Discard() {
+    if (Shown() && m_terminal) {
+        m_out << kWipeLine << std::flush;
     }
     m_active = false;
 }
@@ -45,24 +82,19 @@ void ProgressBar::Note(std::string_view line) {
         return;
     }
     if (m_active && m_terminal) {
-        m_out << "\r\x1b[K" << line << '\n';
-        const int shown = m_shown;
-        m_shown = -1;
-        Draw(shown);
+        m_out << kWipeLine << line << '\n';
+        m_drawn = -1;
+        Draw(m_percent);
         return;
     }
     m_out << line << '\n' << std::flush;
 }
 
 void ProgressBar::Draw(int percent) {
-    if (m_quiet || percent == m_shown) {
+    if (!Shown() || !m_terminal || percent == m_drawn) {
         return;
     }
-    m_shown = percent;
-    if (!m_terminal) {
-        m_out << fmt::format("{} {}%\n", m_label, percent) << std::flush;
-        return;
-    }
+    m_drawn = percent;
     const int filled = percent * kWidth / 100;
     m_out << fmt::format("\r{} [{}{}] {:3}%", m_label, std::string(static_cast<std::size_t>(filled), '#'),
                          std::string(static_cast<std::size_t>(kWidth - filled), '.'), percent)

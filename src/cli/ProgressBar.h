@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-// Progress of a long transfer on stderr: a bar redrawn in place on a terminal, otherwise one plain
-// "label NN%" line whenever the percentage changes. Quiet shows nothing.
+// Progress of a long transfer on stderr. On a terminal, a bar redrawn in place and ended before
+// anything else is printed; otherwise (a pipe or a file) one line when the work starts and one
+// when it ends, so logs stay short. Quiet shows nothing.
 class ProgressBar {
 public:
     static constexpr int kWidth = 30;
@@ -15,16 +16,21 @@ public:
     // A new bar for positions 0..maximum; one that is running is finished first.
     void Start(std::string label, int maximum);
     void Update(int position);
-    // The work is done: the bar shows 100% and ends its line.
+    // The work is done: the bar shows 100% and ends its line ("label 100%" off a terminal).
     void Finish();
-    // The work ended early: the bar ends its line where it stood.
+    // The work ended early: the bar ends its line where it stood ("label stopped at N%" off a
+    // terminal); a bar that never moved is wiped, so no "0%" is left behind.
     void Stop();
+    // The work is not waited for: the bar goes without a trace on a terminal, and off a terminal
+    // its start line gets no end line.
+    void Discard();
     // A line of text above the bar (the bar is drawn again below it on a terminal).
     void Note(std::string_view line);
     bool Active() const { return m_active; }
 
 private:
     void Draw(int percent);
+    bool Shown() const { return m_active && !m_quiet; }
 
     std::ostream& m_out;
     bool m_terminal;
@@ -32,5 +38,6 @@ private:
     bool m_active = false;
     std::string m_label;
     int m_maximum = 0;
-    int m_shown = -1;  // the percentage last shown
+    int m_percent = 0;  // where the work stands
+    int m_drawn = -1;   // the percentage last drawn on a terminal
 };

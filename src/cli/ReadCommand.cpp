@@ -25,7 +25,7 @@ protected:
         }
         unit.FrontEnd().SetFile(m_file);
         if (unit.Session().Transfers().SaveProgramFile() != SlotTransfers::FileOutcome::kDone) {
-            return unit.Fail(kExitUsage, fmt::format("{}: cannot write the file", m_file));
+            return unit.Fail(kExitWrite, fmt::format("{}: cannot write the file", m_file));
         }
         unit.Io().Note(fmt::format("read the unit into {}",
                                    SlotTransfers::WithExtension(m_file, SlotTransfers::kProgramExtension)));

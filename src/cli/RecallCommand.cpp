@@ -32,7 +32,7 @@ protected:
         if (!m_file.empty()) {
             unit.FrontEnd().SetFile(m_file);
             if (unit.Session().Transfers().SaveProgramFile() != SlotTransfers::FileOutcome::kDone) {
-                return unit.Fail(kExitUsage, fmt::format("{}: cannot write the file", m_file));
+                return unit.Fail(kExitWrite, fmt::format("{}: cannot write the file", m_file));
             }
         }
         unit.Io().Note(m_file.empty() ? fmt::format("recalled slot {}", m_slot)

@@ -1,8 +1,10 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
+#include <cmath>
 
 #include "cli/CliCommand.h"
 #include "cli/Commands.h"
+#include "cli/JsonOutput.h"
 #include "cli/MeasureFiles.h"
 #include "cli/TuningFile.h"
 #include "measure/NumberText.h"
@@ -12,7 +14,14 @@
 
 namespace {
 
-// response FILE.dsps --channel N [--csv] [--filter K]: a channel's curve at the 241 grid points.
+// The text forms print six decimals; the JSON form carries the same figures.
+double RoundedDb(double db) {
+    constexpr double kMicro = 1e6;
+    return std::isfinite(db) ? std::round(db * kMicro) / kMicro : db;
+}
+
+// response FILE.dsps --channel N [--csv | --json] [--filter K]: a channel's curve at the 241 grid
+// points.
 class ResponseCommand : public CliCommand {
 public:
     static constexpr int kFilters = 33;  // 31 bands, the high-pass (31) and the low-pass (32)
@@ -24,12 +33,15 @@ public:
     void Configure(CLI::App& sub) override {
         sub.add_option("FILE", m_file, "Program (.dsps) or all-presets (.dspa) file")->required();
         sub.add_option("--channel", m_channel, "Output channel 0..7")->required()->check(CLI::Range(0, 7));
-        sub.add_flag("--csv", m_csv, "Comma-separated, with a header line");
+        CLI::Option* csv = sub.add_flag("--csv", m_csv, "Comma-separated, with a header line");
+        CLI::Option* json = sub.add_flag("--json", m_json, "One JSON document: the points in Hz and dB");
+        json->excludes(csv);
         sub.add_option("--filter", m_filter, "Only filter K: band 0..30, 31 high-pass, 32 low-pass")
             ->check(CLI::Range(0, kFilters - 1));
         sub.add_option("--measurement", m_measurement,
                        "Add the measurement, the target and the predicted result (measurement + channel "
-                       "response, at the target's level) as columns");
+                       "response, at the target's level) as columns")
+            ->excludes(json);
         auto* target = sub.add_option("--target", m_target, "Target curve file, in the measurement formats");
         sub.add_option("--target-curve", m_targetCurve, "Built-in target: flat (default) or car")
             ->check(CLI::IsMember({"flat", "car"}))
@@ -48,6 +60,18 @@ public:
             m_filter < 0 ? output.GetResponseDb() : output.GetEQ().GetFilter(m_filter).GetResponse();
         if (!m_measurement.empty()) {
             return PrintOverlays(db, output.GetResponseDb(), io);
+        }
+        if (m_json) {
+            nlohmann::ordered_json points = nlohmann::ordered_json::array();
+            for (std::size_t i = 0; i < kGridPoints; ++i) {
+                points.push_back({{"freq_hz", kFrequencyGrid[i]}, {"gain_db", RoundedDb(db[i])}});
+            }
+            PrintJson(io.out,
+                      {{"file", m_file},
+                       {"channel", m_channel},
+                       {"filter", m_filter < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(m_filter)},
+                       {"points", points}});
+            return kExitOk;
         }
         if (m_csv) {
             io.out << "frequency,dB\n";
@@ -104,6 +128,7 @@ private:
     std::string m_file;
     int m_channel = 0;
     bool m_csv = false;
+    bool m_json = false;
     int m_filter = -1;
     std::string m_measurement;
     std::string m_target;

@@ -37,7 +37,7 @@ protected:
                                               : unit.ConnectionLost();
         }
         if (*transfers.LastAllSlotsWrite() != SlotTransfers::FileOutcome::kDone) {
-            return unit.Fail(kExitUsage, fmt::format("{}: cannot write the file",
+            return unit.Fail(kExitWrite, fmt::format("{}: cannot write the file",
                                                      transfers.PendingAllSlotsFile().string()));
         }
         if (const int status = unit.WaitForTransfer(); status != kExitOk) {

@@ -48,7 +48,7 @@ public:
             ApplyEdit(doc.GetData(), edit);
         }
         if (doc.SaveProgramFile(m_file) != FileResult::Ok) {
-            return io.Fail(kExitUsage, fmt::format("{}: cannot write the file", m_file));
+            return io.Fail(kExitWrite, fmt::format("{}: cannot write the file", m_file));
         }
         io.Note(fmt::format("{}: {} edit{} written", m_file, edits.size(), edits.size() == 1 ? "" : "s"));
         return kExitOk;

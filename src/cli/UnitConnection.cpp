@@ -98,7 +98,8 @@ bool UnitConnection::PumpUntil(const std::function<bool()>& done, std::chrono::s
 
 int UnitConnection::Connect(bool identityOnly) {
     ConnectionSession& session = *m_session;
-    m_frontEnd.SetActivity("reading the unit");
+    // Identifying does not wait for the read-back that follows, so it shows no bar for it.
+    m_frontEnd.SetActivity(identityOnly ? "" : "reading the unit");
     session.Start();
     // The start-up connection is the first message; it opens the unit if there is one.
     PumpUntil([this] { return m_messages.Empty(); }, kConnectLimit);
@@ -124,7 +125,14 @@ int UnitConnection::Connect(bool identityOnly) {
     if (!arrived) {
         return Fail(kExitUnit, "the unit did not finish its read-back in time");
     }
+    m_frontEnd.SetActivity("transfer");
+    EndProgress();
     return kExitOk;
+}
+
+void UnitConnection::EndProgress() {
+    // What the command prints next must not land on the bar's line.
+    m_frontEnd.Progress().Finish();
 }
 
 int UnitConnection::WaitForTransfer() {
@@ -134,7 +142,11 @@ int UnitConnection::WaitForTransfer() {
     if (!m_session->Connected()) {
         return ConnectionLost();
     }
-    return Drain();
+    const int status = Drain();
+    if (status == kExitOk) {
+        EndProgress();
+    }
+    return status;
 }
 
 int UnitConnection::Drain() {

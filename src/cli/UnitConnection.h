@@ -50,6 +50,8 @@ public:
     int Fail(ExitCode code, const std::string& message);
     // Reports why the connection is gone.
     int ConnectionLost();
+    // Ends a progress bar that is still drawn, before the command prints its results.
+    void EndProgress();
 
     ConnectionSession& Session() { return *m_session; }
     CliFrontEnd& FrontEnd() { return m_frontEnd; }

@@ -54,15 +54,19 @@ std::string SlotTransfers::Extension(const std::string& path) {
     return dot == std::string::npos ? std::string() : path.substr(dot + 1);
 }
 
+std::string SlotTransfers::SlotName(int slot) const {
+    if (slot < kFirstSlot || slot > kLastSlot || !m_session.Connected()) {
+        return {};
+    }
+    ModelLock lock(ModelMutex());
+    return TrimmedTextRead(TheDeviceImage().Store(slot).first(kImageNameSize));
+}
+
 std::string SlotTransfers::SlotLabel(int slot) const {
     if (slot < kFirstSlot || slot > kLastSlot) {
         return {};
     }
-    std::string name;
-    if (m_session.Connected()) {
-        ModelLock lock(ModelMutex());
-        name = TrimmedTextRead(TheDeviceImage().Store(slot).first(kImageNameSize));
-    }
+    const std::string name = SlotName(slot);
     return name.empty() ? DefaultSlotLabel(slot, g_nLanguage.load()) : name;
 }
 

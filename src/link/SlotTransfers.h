@@ -60,6 +60,8 @@ public:
     // A slot button's text: the stored name without surrounding blanks while connected, else (or
     // when blank) the default label.
     std::string SlotLabel(int slot) const;
+    // The stored name without surrounding blanks; empty when blank or not connected.
+    std::string SlotName(int slot) const;
 
     bool TransferRunning() const { return m_transferRunning; }
     // How the last all-slots file write went; nothing before the first.

@@ -28,6 +28,7 @@ QString ShellOptions::Usage() {
     return QStringLiteral(
         "Usage: dsptune [--simulate | --virtual-hid PATH] [--lang en|zh] [--demo FILE.png|DIR] [--gallery "
         "DIR]\n"
+        "       dsptune --help | --version\n"
         "  --simulate          work with the built-in simulated unit\n"
         "  --virtual-hid PATH  work with a unit served on the Unix socket PATH (also DSP_VIRTUAL_HID)\n"
         "  --lang en|zh        interface language (default: the system's; Chinese only for zh_CN)\n"

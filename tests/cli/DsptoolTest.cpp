@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "model/DataDefine.h"
 #include "model/DeviceImage.h"
 #include "model/ZT350Doc.h"
+#include "support/CommaLocale.h"
 #include "support/DsptoolRun.h"
 
 namespace {
@@ -192,6 +195,114 @@ TEST_F(DsptoolTest, UsageAndHelp) {
     // Common options are accepted before and after the command.
     EXPECT_EQ(Run({"--quiet", "show", program.string()}).status, 0);
     EXPECT_EQ(Run({"set", program.string(), "out1.on=off", "--quiet"}).err, "");
+}
+
+TEST(DsptoolCommandLine, VersionAndUnknownCommands) {
+    const fs::path folder = fs::temp_directory_path() / ("dsptool-version-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const RunResult version = RunDsptool({"--version"}, folder);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("dsptool [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.out;
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"frobnicate"}, "dsptool: unknown command frobnicate (see --help)\n"},
+        {{"--lang", "zh", "--quiet", "frobnicate", "x"},
+         "dsptool: unknown command frobnicate (see --help)\n"},
+        {{"--virtual-hid", "show", "showw"}, "dsptool: unknown command showw (see --help)\n"},
+        {{}, "dsptool: no command given (see --help)\n"},
+        {{"--quiet"}, "dsptool: no command given (see --help)\n"},
+    };
+    for (const Case& c : cases) {
+        const RunResult result = RunDsptool(c.args, folder);
+        EXPECT_EQ(result.status, 2) << c.says;
+        EXPECT_EQ(result.err, c.says);
+    }
+    fs::remove_all(folder);
+}
+
+TEST_F(DsptoolTest, ResponseAsJsonHoldsTheFiguresOfTheText) {
+    ASSERT_EQ(Run({"set", program.string(), "out2.band5.gain=-3.5", "out2.hp.freq=80"}).status, 0);
+    const RunResult text = Run({"response", program.string(), "--channel", "2"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const RunResult json = Run({"response", program.string(), "--channel", "2", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::json doc = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << json.out;
+    EXPECT_EQ(doc["channel"], 2);
+    EXPECT_TRUE(doc["filter"].is_null());
+    const auto& points = doc["points"];
+    ASSERT_EQ(points.size(), 241u);
+    std::istringstream lines(text.out);
+    for (const auto& point : points) {
+        double hz = 0;
+        double db = 0;
+        ASSERT_TRUE(lines >> hz >> db);
+        EXPECT_NEAR(point["freq_hz"].get<double>(), hz, 1e-9);
+        EXPECT_NEAR(point["gain_db"].get<double>(), db, 1e-6) << hz;
+    }
+    const RunResult one = Run({"response", program.string(), "--channel", "2", "--filter", "31", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(one.out, nullptr, false)["filter"], 31);
+    EXPECT_EQ(Run({"response", program.string(), "--channel", "2", "--json", "--csv"}).status, 2);
+}
+
+// Output that does not reach its place is a failure: a full disk must not look like success.
+TEST_F(DsptoolTest, OutputThatCannotBeWrittenExitsWithStatus1) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"show", program.string()},
+        {"show", all.string(), "--json"},
+        {"response", program.string(), "--channel", "0", "--json"},
+        {"--help"},
+        {"--version"},
+    };
+    for (const auto& args : commands) {
+        const RunResult result = RunDsptool(args, folder, "/dev/full");
+        EXPECT_EQ(result.status, 1) << args.front();
+        EXPECT_NE(result.err.find("dsptool: cannot write the output"), std::string::npos) << result.err;
+    }
+    const RunResult set = Run({"set", (folder / "no" / "such" / "folder.dsps").string(), "out1.on=off"});
+    EXPECT_EQ(set.status, 2) << "a file that is not there is a bad file, not a failed write";
+}
+
+// A comma-decimal locale changes neither what dsptool prints nor what it reads.
+TEST_F(DsptoolTest, ACommaDecimalLocaleChangesNothing) {
+    const std::string comma = CommaDecimalLocale();
+    ASSERT_FALSE(comma.empty()) << kNoCommaLocale;
+    const fs::path copy = folder / "copy.dsps";
+    fs::copy_file(program, copy);
+    const std::vector<std::string> edits = {"out2.band5.gain=-3.5", "out3.delay_ms=1.25",
+                                            "out6.band3.q=1.414"};
+    std::vector<std::string> set = {"set", program.string()};
+    set.insert(set.end(), edits.begin(), edits.end());
+    ASSERT_EQ(Run(set).status, 0);
+    const std::vector<std::vector<std::string>> reads = {
+        {"show", program.string()},
+        {"show", program.string(), "--json"},
+        {"response", program.string(), "--channel", "2"},
+        {"response", program.string(), "--channel", "2", "--json"},
+    };
+    std::vector<std::string> plain;
+    for (const auto& args : reads) {
+        plain.push_back(Run(args).out);
+    }
+
+    ::setenv("LC_ALL", comma.c_str(), 1);
+    set[1] = copy.string();
+    const RunResult commaSet = Run(set);
+    std::vector<std::string> underComma;
+    for (const auto& args : reads) {
+        underComma.push_back(Run(args).out);
+    }
+    ::unsetenv("LC_ALL");
+    EXPECT_EQ(commaSet.status, 0) << commaSet.err;
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(program)) << "the same edits give the same bytes";
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        EXPECT_EQ(underComma[i], plain[i]) << reads[i].front();
+    }
+    EXPECT_NE(plain[0].find("-3.5 dB"), std::string::npos);
 }
 
 }  // namespace

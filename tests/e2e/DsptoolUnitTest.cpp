@@ -139,6 +139,55 @@ TEST_F(DsptoolUnitTest, TheBuiltInUnitServesEveryCommandInProcess) {
     EXPECT_EQ(slots.out, "1\tPop\n2\tRock\n3\tJazz\n4\tVocal\n5\tBass\n6\tFlat\n");
 }
 
+// Scripts read the JSON forms: the same keys and figures whatever the language of the terminal.
+TEST_F(DsptoolUnitTest, IdentifyAndSlotsAsJsonAreTheSameInEveryLanguage) {
+    StartServer();
+    ASSERT_EQ(Unit({"--quiet", "store", "2", "Night Drive"}).status, 0);
+    ASSERT_EQ(Unit({"--quiet", "delete", "4"}).status, 0);
+    std::vector<std::string> outputs;
+    for (const char* lang : {"C", "zh_CN.UTF-8"}) {
+        ::setenv("LANG", lang, 1);
+        for (const char* command : {"identify", "slots"}) {
+            const RunResult result = Unit({command, "--json"});
+            EXPECT_EQ(result.status, 0) << command << " " << result.err;
+            outputs.push_back(result.out);
+        }
+    }
+    ::setenv("LANG", "C", 1);
+    EXPECT_EQ(outputs[0], outputs[2]);
+    EXPECT_EQ(outputs[1], outputs[3]);
+
+    const nlohmann::json identity = nlohmann::json::parse(outputs[0], nullptr, false);
+    ASSERT_FALSE(identity.is_discarded()) << outputs[0];
+    EXPECT_EQ(identity["identity"], "DSP-K720T-EQ-V200");
+    EXPECT_EQ(identity["vendor_id"], 0x0483);
+    EXPECT_EQ(identity["product_id"], 0x5750);
+    EXPECT_EQ(identity["version"], 0x0200);
+
+    const nlohmann::json slots = nlohmann::json::parse(outputs[1], nullptr, false);
+    ASSERT_FALSE(slots.is_discarded()) << outputs[1];
+    ASSERT_EQ(slots["slots"].size(), 6u);
+    EXPECT_EQ(slots["slots"][0], (nlohmann::json{{"slot", 1}, {"name", "Pop"}, {"blank", false}}));
+    EXPECT_EQ(slots["slots"][1]["name"], "Night Drive");
+    EXPECT_EQ(slots["slots"][3], (nlohmann::json{{"slot", 4}, {"name", ""}, {"blank", true}}));
+}
+
+// Off a terminal each transfer leaves one line when it starts and one when it ends, and the bar is
+// over before the results.
+TEST_F(DsptoolUnitTest, PipedProgressIsAStartAndAnEndLine) {
+    const RunResult read = Run({"--simulate", "read", File("a.dsps")});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.err,
+              "reading the unit ...\nreading the unit 100%\nread the unit into " + File("a.dsps") + "\n");
+    const RunResult recall = Run({"--simulate", "recall", "2"});
+    ASSERT_EQ(recall.status, 0) << recall.err;
+    EXPECT_EQ(recall.err,
+              "reading the unit ...\nreading the unit 100%\nrecalling slot 2 ...\nrecalling slot 2 100%\n"
+              "recalled slot 2\n");
+    const RunResult identify = Run({"--simulate", "identify"});
+    EXPECT_EQ(identify.err, "") << "identifying waits for no transfer";
+}
+
 TEST_F(DsptoolUnitTest, StoreSlotsRecallAndDeleteWorkOnTheUnitsSlots) {
     StartServer();
     // A tuning of its own in the live settings, stored in slot 2.
@@ -264,6 +313,7 @@ TEST_F(DsptoolUnitTest, FailuresEndWithOneLineAndTheirStatus) {
         {{"--simulate", "write", File("TUNE.DSPS")}, 2, ".dsps"},
         {{"--simulate", "load-all", File("missing.dspa")}, 2, "cannot open"},
         {{"--simulate", "firmware", File("unit.bin")}, 2, "not a firmware file"},
+        {{"--simulate", "--quiet", "read", File("no/such/folder/a.dsps")}, 1, "cannot write the file"},
     };
     for (const Case& c : cases) {
         const RunResult result = Run(c.args);

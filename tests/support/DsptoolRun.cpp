@@ -16,12 +16,15 @@ std::string Quote(const std::string& arg) {
 
 }  // namespace
 
-RunResult RunDsptool(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+RunResult RunDsptool(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                     const std::filesystem::path& output) {
     std::string command = Quote(DSPTOOL_PATH);
     for (const auto& arg : args) {
         command += " " + Quote(arg);
     }
-    command += " >" + Quote((scratch / "out.txt").string()) + " 2>" + Quote((scratch / "err.txt").string());
+    std::filesystem::remove(scratch / "out.txt");
+    const std::filesystem::path out = output.empty() ? scratch / "out.txt" : output;
+    command += " >" + Quote(out.string()) + " 2>" + Quote((scratch / "err.txt").string());
     const int raw = std::system(command.c_str());
     RunResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

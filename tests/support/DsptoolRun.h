@@ -13,5 +13,7 @@ struct RunResult {
 };
 
 // Runs the real dsptool (DSPTOOL_PATH of the suite) as a user runs it from a shell. Its output
-// passes through out.txt and err.txt in `scratch`.
-RunResult RunDsptool(const std::vector<std::string>& args, const std::filesystem::path& scratch);
+// passes through out.txt and err.txt in `scratch`; `output` sends standard output elsewhere
+// (e.g. /dev/full), and `out` is then empty.
+RunResult RunDsptool(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                     const std::filesystem::path& output = {});
