@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz package clean
 
 all: build
 
@@ -32,6 +32,10 @@ fuzz: deps
 	@CXX=clang++-14 CC=clang-14 cmake -S . -B build-fuzz -G Ninja -DDSP_FUZZ=ON -DDSP_CORE_ONLY=ON \
 	  -DDSP_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	@cmake --build build-fuzz -j $(JOBS)
+
+# The release .deb, checked (scripts/build-package).
+package:
+	@scripts/build-package
 
 clean:
 	rm -rf build build-* 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "dsp/FilterParams.h"
+#include "dsp/FilterVocabulary.h"
 #include "dsp/Geometry.h"
-#include "model/DataDefine.h"
 
 // A plain implementation of the display response, written straight from the formulas with no
 // caching: every call designs the sections again and computes sin and cos at every grid point of

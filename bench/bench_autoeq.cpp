@@ -65,7 +65,7 @@ void FullRecompute(benchmark::State& state) {
         dsp::FilterParams p;
         p.frequency = kOutputBandCentres[static_cast<std::size_t>(b)];
         p.gain = (b % 7) - 3.5;
-        p.flat = 0;
+        p.flat = false;
         p.bandwidth = BandwidthFromCode(10 + 9 * b);
         filters.push_back(p);
     }
@@ -75,7 +75,7 @@ void FullRecompute(benchmark::State& state) {
         p.frequency = kind == kKindHighPass ? 60 : 12000;
         p.family = kFamilyLinkwitzRiley;
         p.slope = 2;
-        p.layoutMode = 0;
+        p.layoutMode = FilterLayout::kCrossover;
         filters.push_back(p);
     }
     dsp::Response sum{};
@@ -103,7 +103,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                double& best = m_bestCpuMs[run.run_name.function_name];
+                double& best = bestCpuMs_[run.run_name.function_name];
                 const double ms =
                     run.GetAdjustedCPUTime() / (run.time_unit == benchmark::kMillisecond ? 1.0 : 1000.0);
                 best = best == 0.0 ? ms : std::min(best, ms);
@@ -112,12 +112,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     double Best(const std::string& name) const {
-        const auto it = m_bestCpuMs.find(name);
-        return it == m_bestCpuMs.end() ? 0.0 : it->second;
+        const auto it = bestCpuMs_.find(name);
+        return it == bestCpuMs_.end() ? 0.0 : it->second;
     }
 
 private:
-    std::map<std::string, double> m_bestCpuMs;
+    std::map<std::string, double> bestCpuMs_;
 };
 
 double CpuSeconds() {

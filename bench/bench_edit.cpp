@@ -43,7 +43,7 @@ constexpr double kCycleMs =
 
 class NoView final : public MessageSink {
 public:
-    void Post(unsigned, std::uintptr_t, std::intptr_t) override {}
+    void Post(PostedEvent) override {}
 };
 
 // The bytes of an output block the program sends and a state holds.

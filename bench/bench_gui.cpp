@@ -100,7 +100,7 @@ BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_DragStep(benchmark::State& state) {
     Scene scene;
     CFilter& band = scene.program.GetOutput(0).GetBand(17);
-    const dsp::Point c = band.GetBoxes().handle.Center();
+    const dsp::Point c = scene.graph->Plot().Boxes(band).handle.Center();
     const QPoint from(c.x, c.y);
     scene.Send(QEvent::MouseMove, from, Qt::NoButton);
     scene.Send(QEvent::MouseButtonPress, from, Qt::LeftButton);

@@ -22,7 +22,7 @@
 #include "model/DataDefine.h"
 #include "model/DeviceImage.h"
 #include "model/MessageSink.h"
-#include "model/Messages.h"
+#include "model/PostedEvents.h"
 #include "sim/SimulatedUnit.h"
 
 namespace {
@@ -30,28 +30,28 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
-// Messages handed to the thread that runs the view's handlers, in order.
+// Events handed to the thread that runs the view's handlers, in order.
 class ViewQueue final : public MessageSink {
 public:
-    void Post(unsigned message, std::uintptr_t, std::intptr_t) override {
+    void Post(PostedEvent event) override {
         {
             std::lock_guard lock(mutex_);
-            messages_.push_back(message);
+            events_.push_back(event);
         }
         changed_.notify_one();
     }
-    unsigned Next() {
+    PostedEvent Next() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !messages_.empty(); });
-        const unsigned message = messages_.front();
-        messages_.pop_front();
-        return message;
+        changed_.wait(lock, [this] { return !events_.empty(); });
+        const PostedEvent event = events_.front();
+        events_.pop_front();
+        return event;
     }
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<unsigned> messages_;
+    std::deque<PostedEvent> events_;
 };
 
 // The system items, slot names and output blocks the connection reads after the identity.
@@ -70,7 +70,7 @@ std::vector<SendData> ReadBack() {
         packets.push_back(BuildBlockRead(0, kBlockOutput, channel, false));
         packets.back().m_nProgressIndex = channel == kImageOutputs - 1 ? index : index++;
     }
-    packets.back().m_bEndsSequenceA = 1;
+    packets.back().m_bEndsSequenceA = true;
     return packets;
 }
 
@@ -106,16 +106,17 @@ double RunOnce() {
     const auto start = Clock::now();
     link.StartLink();
     for (;;) {
-        const unsigned message = view.Next();
-        if (message == WM_DEVICE_IDENTITY) {
+        const PostedEvent event = view.Next();
+        if (std::holds_alternative<posted::DeviceIdentity>(event)) {
             std::lock_guard lock(link.LinkLock());
             for (SendData& packet : ReadBack()) {
                 command.Push(std::move(packet));
             }
-        } else if (message == WM_READBACK_DONE) {
+        } else if (std::holds_alternative<posted::ReadBackDone>(event)) {
             break;
-        } else if (message == WM_LINK_FAILED || message == WM_FIRMWARE_OLD) {
-            std::fprintf(stderr, "bench_link: the link failed (message %u)\n", message);
+        } else if (std::holds_alternative<posted::LinkFailed>(event) ||
+                   std::holds_alternative<posted::FirmwareOld>(event)) {
+            std::fprintf(stderr, "bench_link: the link failed (event %zu)\n", event.index());
             std::exit(1);
         }
     }

@@ -4,7 +4,7 @@
 //  - full recompute: every filter of all eight channels changes (a recall or a file load), then
 //    the eight curves.
 // "production" drives the response layer directly; "records" goes through the model as the
-// program does (CFilter setters under the model lock, CKTV_OutData::UpdateCurve).
+// program does (CFilter setters under the model lock, the graph's CurvePlot and FilterPlot).
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +20,10 @@
 #include "BenchSummary.h"
 #include "ReferenceResponse.h"
 #include "dsp/ChannelCurve.h"
-#include "dsp/FilterDisplay.h"
+#include "dsp/CurvePixels.h"
 #include "dsp/HandleLayout.h"
+#include "graph/CurvePlot.h"
+#include "graph/FilterPlot.h"
 #include "model/KTV_OutData.h"
 
 namespace {
@@ -52,7 +54,7 @@ Tuning MakeTuning(unsigned seed) {
             p.frequency = kOutputBandCentres[static_cast<std::size_t>(b)];
             const int g = gain(rng);
             p.gain = GainDbFromCode(kGainCodeZero + (g == 0 ? 5 : g));
-            p.flat = 0;
+            p.flat = false;
             p.bandwidth = BandwidthFromCode(code(rng));
             p.bandIndex = b;
             channel.push_back(p);
@@ -60,7 +62,7 @@ Tuning MakeTuning(unsigned seed) {
         for (const int kind : {kKindHighPass, kKindLowPass}) {
             dsp::FilterParams p;
             p.kind = kind;
-            p.layoutMode = dsp::kLayoutCrossover;
+            p.layoutMode = FilterLayout::kCrossover;
             p.frequency = kind == kKindHighPass ? highPass(rng) : lowPass(rng);
             p.family = family(rng);
             p.slope = slope(rng);
@@ -84,9 +86,11 @@ std::vector<dsp::FilterParams> MakeDragPath(const dsp::FilterParams& band) {
 }
 
 struct ProductionChannel {
-    std::vector<std::unique_ptr<dsp::FilterDisplay>> filters;
+    std::vector<std::unique_ptr<dsp::FilterResponse>> filters;
     std::vector<dsp::FilterResponse*> responses;
     dsp::ChannelCurve curve;
+    dsp::CurvePoints points{};
+    dsp::CurvePointsF pointsF{};
 };
 
 struct Production {
@@ -96,15 +100,15 @@ struct Production {
         for (std::size_t c = 0; c < t.size(); ++c) {
             ProductionChannel& ch = channels[c];
             for (const dsp::FilterParams& p : t[c]) {
-                auto f = std::make_unique<dsp::FilterDisplay>();
+                auto f = std::make_unique<dsp::FilterResponse>();
                 f->SetParams(p);
-                f->SetGraphRect(kPlotWidth, kPlotHeight);
-                ch.responses.push_back(&f->Curve());
+                ch.responses.push_back(f.get());
                 ch.filters.push_back(std::move(f));
             }
             ch.curve.Attach(ch.responses);
-            ch.curve.SetGraphSize(kPlotWidth, kPlotHeight);
+            dsp::MapCurveX(kPlotWidth, ch.points, ch.pointsF);
             ch.curve.Update();
+            dsp::MapCurveY(ch.curve.Sum(), kPlotHeight, ch.points, ch.pointsF);
         }
     }
     void Apply(const Tuning& t) {
@@ -116,8 +120,10 @@ struct Production {
     }
     void DrawAll() {
         for (ProductionChannel& ch : channels) {
-            ch.curve.Update();
-            benchmark::DoNotOptimize(ch.curve.PointsF().data());
+            if (ch.curve.Update()) {
+                dsp::MapCurveY(ch.curve.Sum(), kPlotHeight, ch.points, ch.pointsF);
+            }
+            benchmark::DoNotOptimize(ch.pointsF.data());
         }
     }
 };
@@ -163,6 +169,9 @@ int GainCode(const dsp::FilterParams& p) {
 
 struct Records {
     std::vector<std::unique_ptr<CKTV_OutData>> channels;
+    // The graph's side: each channel's curve in pixels and the plot the handles sit on.
+    std::vector<CurvePlot> curves;
+    FilterPlot plot{kPlotWidth, kPlotHeight};
 
     explicit Records(const Tuning& t) {
         for (const ChannelParams& params : t) {
@@ -171,8 +180,8 @@ struct Records {
             for (std::size_t k = 0; k < params.size(); ++k) {
                 Set(out->GetEQ().GetFilter(static_cast<int>(k)), params[k]);
             }
-            out->SetGraphRect(
-                {dsp::kPlotLeft, dsp::kPlotTop, dsp::kPlotLeft + kPlotWidth, dsp::kPlotTop + kPlotHeight});
+            curves.emplace_back().SetPlotSize(kPlotWidth, kPlotHeight);
+            curves.back().Update(out->GetEQ());
             channels.push_back(std::move(out));
         }
     }
@@ -194,9 +203,9 @@ struct Records {
         }
     }
     void DrawAll() {
-        for (auto& out : channels) {
-            out->UpdateCurve();
-            benchmark::DoNotOptimize(out->GetCurveF().data());
+        for (std::size_t c = 0; c < channels.size(); ++c) {
+            curves[c].Update(channels[c]->GetEQ());
+            benchmark::DoNotOptimize(curves[c].PointsF().data());
         }
     }
 };
@@ -218,9 +227,11 @@ void DragStepProduction(benchmark::State& state) {
     const auto path = MakeDragPath(t[kDraggedChannel][kDraggedBand]);
     std::size_t n = 0;
     for (auto _ : state) {
-        dsp::FilterDisplay& band = *p.channels[kDraggedChannel].filters[kDraggedBand];
+        dsp::FilterResponse& band = *p.channels[kDraggedChannel].filters[kDraggedBand];
         band.SetParams(path[n++ % path.size()]);
-        benchmark::DoNotOptimize(band.Boxes());  // the dragged handle is drawn where it now is
+        dsp::FilterBoxes boxes;  // the dragged handle is drawn where it now is
+        dsp::LayoutHandles(band.Params(), kPlotWidth, kPlotHeight, boxes);
+        benchmark::DoNotOptimize(boxes);
         p.DrawAll();
     }
 }
@@ -235,7 +246,7 @@ void DragStepRecords(benchmark::State& state) {
         const dsp::FilterParams& p = path[n++ % path.size()];
         band.SetFrequency(p.frequency, true);
         band.SetGainCode(GainCode(p));
-        benchmark::DoNotOptimize(band.GetBoxes());
+        benchmark::DoNotOptimize(r.plot.Boxes(band));
         r.DrawAll();
     }
 }
@@ -308,7 +319,7 @@ public:
                 continue;
             }
             const std::string name = run.run_name.function_name;
-            Best& best = m_best[name];
+            Best& best = best_[name];
             best.real = std::min(best.real, run.GetAdjustedRealTime());
             best.cpu = std::min(best.cpu, run.GetAdjustedCPUTime());
         }
@@ -321,10 +332,10 @@ public:
         std::printf("%-25s %12s %12s %8s %12s %12s %8s\n", "case", "ref wall", "wall", "ratio", "ref cpu",
                     "cpu", "ratio");
         for (const char* name : cases) {
-            const auto r = m_best.find(std::string(name) + "/reference");
+            const auto r = best_.find(std::string(name) + "/reference");
             for (const char* kind : kinds) {
-                const auto p = m_best.find(std::string(name) + "/" + kind);
-                if (r == m_best.end() || p == m_best.end()) {
+                const auto p = best_.find(std::string(name) + "/" + kind);
+                if (r == best_.end() || p == best_.end()) {
                     continue;
                 }
                 const Best& a = r->second;
@@ -350,9 +361,9 @@ public:
         };
         for (const Line& line : lines) {
             const std::string name = line.name;
-            const auto r = m_best.find(name.substr(0, name.find('/')) + "/reference");
-            const auto p = m_best.find(name);
-            if (r == m_best.end() || p == m_best.end()) {
+            const auto r = best_.find(name.substr(0, name.find('/')) + "/reference");
+            const auto p = best_.find(name);
+            if (r == best_.end() || p == best_.end()) {
                 continue;
             }
             AddSummaryRow({line.figure, Micro(p->second.real), Micro(r->second.real) + " reference",
@@ -376,7 +387,7 @@ private:
         double real = std::numeric_limits<double>::infinity();
         double cpu = std::numeric_limits<double>::infinity();
     };
-    std::map<std::string, Best> m_best;
+    std::map<std::string, Best> best_;
 };
 
 }  // namespace

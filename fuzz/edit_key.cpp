@@ -9,6 +9,7 @@
 #include "cli/EditKey.h"
 #include "model/DeviceImage.h"
 #include "model/KTV_Data.h"
+#include "model/UnitName.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view key(reinterpret_cast<const char*>(data), size);
@@ -20,7 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Edit& edit = std::get<Edit>(parsed);
-    if (edit.channel < 0 || edit.channel > 7 || edit.index < 0 || edit.index > 30 || edit.text.size() > 7) {
+    if (edit.channel < 0 || edit.channel > 7 || edit.index < 0 || edit.index > 30) {
+        std::abort();
+    }
+    // A name is promised to fit the unit's field whole; its UTF-8 may be longer than the field.
+    const UnitName::Fitted fitted = UnitName::Fit(edit.text, UnitName::kChannelNameBytes);
+    if (!fitted.Ok() || fitted.Cut()) {
         std::abort();
     }
     static CKTV_Data record;

@@ -16,9 +16,7 @@ namespace {
 
 class CountingSink final : public MessageSink {
 public:
-    void Post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
-        total += message + wParam + static_cast<std::uintptr_t>(lParam);
-    }
+    void Post(PostedEvent event) override { total += event.index() + 1; }
     std::uintptr_t total = 0;
 };
 
@@ -45,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     g_nLanguage = input.ConsumeBool() ? kLangChinese : kLangEnglish;
     KTVCommand command(&sink);
-    command.Flags().deviceOpen = 1;
+    command.Flags().deviceOpen = true;
     command.Flags().mainUnitLoaded = input.ConsumeBool();
 
     int dispatched = 0;

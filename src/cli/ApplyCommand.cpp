@@ -65,8 +65,8 @@ public:
         return "Apply a JSON object of KEY: VALUE (as show --json prints) to a program file (.dsps)";
     }
     void Configure(CLI::App& sub) override {
-        sub.add_option("FILE", m_file, "Program file (.dsps) to edit in place")->required();
-        sub.add_option("CHANGES", m_changes,
+        sub.add_option("FILE", file_, "Program file (.dsps) to edit in place")->required();
+        sub.add_option("CHANGES", changes_,
                        "JSON file: {\"out2.band5.gain\": -3.5, ...} or show --json output")
             ->required();
         std::string keys = "Keys (as set takes them; values as show --json prints them):\n";
@@ -80,12 +80,12 @@ public:
         if (const int status = ReadChanges(changes, io); status != kExitOk) {
             return status;
         }
-        const TuningFileKind kind = KindOfFile(m_file);
+        const TuningFileKind kind = KindOfFile(file_);
         if (kind != TuningFileKind::Program) {
-            return io.Fail(kExitUsage, fmt::format("{}: apply edits program files (.dsps) only", m_file));
+            return io.Fail(kExitUsage, fmt::format("{}: apply edits program files (.dsps) only", file_));
         }
         CZT350Doc doc;
-        if (const int status = LoadTuningFile(doc, m_file, kind, io); status != kExitOk) {
+        if (const int status = LoadTuningFile(doc, file_, kind, io); status != kExitOk) {
             return status;
         }
         const TuningParameters current = ProgramParameters(doc);
@@ -125,13 +125,13 @@ public:
         }
         NoteWhatTheFileCannotHold(ProgramParameters(doc), changes, io);
         if (changed == 0) {
-            io.Note(fmt::format("{}: no change; file not written", m_file));
+            io.Note(fmt::format("{}: no change; file not written", file_));
             return kExitOk;
         }
-        if (doc.SaveProgramFile(m_file) != FileResult::Ok) {
-            return io.Fail(kExitUsage, fmt::format("{}: cannot write the file", m_file));
+        if (doc.SaveProgramFile(file_) != FileResult::Ok) {
+            return io.Fail(kExitUsage, fmt::format("{}: cannot write the file", file_));
         }
-        io.Note(fmt::format("{}: {} change{} written", m_file, changed, changed == 1 ? "" : "s"));
+        io.Note(fmt::format("{}: {} change{} written", file_, changed, changed == 1 ? "" : "s"));
         return kExitOk;
     }
 
@@ -152,23 +152,23 @@ private:
     }
 
     int ReadChanges(json& changes, const CliIo& io) const {
-        std::ifstream in(m_changes, std::ios::binary);
+        std::ifstream in(changes_, std::ios::binary);
         if (!in) {
-            return io.Fail(kExitUsage, fmt::format("{}: cannot open the file", m_changes));
+            return io.Fail(kExitUsage, fmt::format("{}: cannot open the file", changes_));
         }
         std::string text;
         std::array<char, 4096> chunk{};
         while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
             text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
             if (text.size() > kMaxChangesBytes) {
-                return io.Fail(kExitUsage, fmt::format("{}: too large for a changes file", m_changes));
+                return io.Fail(kExitUsage, fmt::format("{}: too large for a changes file", changes_));
             }
         }
         json document = json::parse(text, nullptr, false);
         if (document.is_discarded() || !document.is_object()) {
             return io.Fail(
                 kExitUsage,
-                fmt::format("{}: not a JSON object of KEY: VALUE (see dsptool show --json)", m_changes));
+                fmt::format("{}: not a JSON object of KEY: VALUE (see dsptool show --json)", changes_));
         }
         // A whole show --json document carries its parameters in one member.
         if (document.contains("parameters") && document["parameters"].is_object()) {
@@ -178,8 +178,8 @@ private:
         return kExitOk;
     }
 
-    std::string m_file;
-    std::string m_changes;
+    std::string file_;
+    std::string changes_;
 };
 
 }  // namespace

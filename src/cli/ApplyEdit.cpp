@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/KTV_Data.h"
+#include "model/LinkedEdits.h"
 #include "model/ModelMutex.h"
 
 namespace {
@@ -36,7 +37,15 @@ void ApplyEdit(CKTV_Data& data, const Edit& edit) {
     CKTV_OutData& out = data.GetOutput(edit.channel);
     const auto byte = static_cast<std::uint8_t>(edit.value);
     const auto word = static_cast<std::int16_t>(edit.value);
-    CFilter& crossover = edit.index == 0 ? out.GetHighPass() : out.GetLowPass();
+    const auto crossover =
+        edit.index == 0 ? LinkedEdits::Crossover::kHighPass : LinkedEdits::Crossover::kLowPass;
+    // Band and crossover edits go where a panel's would: to the channel and its link group.
+    auto onCrossover = [&](const LinkedEdits::FilterEdit& set) {
+        LinkedEdits::EditCrossover(data, edit.channel, crossover, set);
+    };
+    auto onBand = [&](const LinkedEdits::FilterEdit& set) {
+        LinkedEdits::EditBand(data, edit.channel, edit.index, set);
+    };
     switch (edit.field) {
         case EditField::Name:
             out.SetName(edit.text);
@@ -57,25 +66,25 @@ void ApplyEdit(CKTV_Data& data, const Edit& edit) {
             out.SetEQMode(byte);
             break;
         case EditField::CrossoverFreq:
-            crossover.SetFrequency(edit.value, true);
+            onCrossover([&edit](CFilter& f) { f.SetFrequency(edit.value, true); });
             break;
         case EditField::CrossoverFamily:
-            crossover.SetFamily(edit.value, true);
+            onCrossover([&edit](CFilter& f) { f.SetFamily(edit.value, true); });
             break;
         case EditField::CrossoverSlope:
-            crossover.SetSlope(edit.value, true);
+            onCrossover([&edit](CFilter& f) { f.SetSlope(edit.value, true); });
             break;
         case EditField::BandFreq:
-            out.GetBand(edit.index).SetFrequency(edit.value, true);
+            onBand([&edit](CFilter& f) { f.SetFrequency(edit.value, true); });
             break;
         case EditField::BandGain:
-            out.GetBand(edit.index).SetGainCode(edit.value);
+            onBand([&edit](CFilter& f) { f.SetGainCode(edit.value); });
             break;
         case EditField::BandBandwidth:
-            out.GetBand(edit.index).SetBandwidthCode(edit.value);
+            onBand([&edit](CFilter& f) { f.SetBandwidthCode(edit.value); });
             break;
         case EditField::BandOn:
-            out.GetBand(edit.index).SetFlat(edit.value ? 0 : 1);
+            onBand([&edit](CFilter& f) { f.SetFlat(edit.value == 0); });
             break;
         case EditField::LimitThreshold:
             out.SetLimitThreshold(word);

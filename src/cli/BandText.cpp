@@ -25,9 +25,9 @@ std::string DescribeBand(const measure::BandSetting& band) {
         return "flat";
     }
     const std::string head =
-        fmt::format("{} {} Hz {} dB", KindName(band.kind, 0), band.frequency, SignedDb(band.GainDb()));
+        fmt::format("{} {} Hz {} dB", KindName(band.kind, false), band.frequency, SignedDb(band.GainDb()));
     if (band.kind != kKindPeaking) {
-        return fmt::format("{}, {}", head, SlopeName(band.kind, band.slope, 0));
+        return fmt::format("{}, {}", head, SlopeName(band.kind, band.slope, false));
     }
     return fmt::format("{}, bandwidth {} oct (Q {})", head,
                        measure::FormatFixed(BandwidthFromCode(band.bandwidthCode), 2),
@@ -35,7 +35,7 @@ std::string DescribeBand(const measure::BandSetting& band) {
 }
 
 nlohmann::ordered_json BandJson(const measure::BandSetting& band) {
-    nlohmann::ordered_json j = {{"kind", std::string(KindName(band.kind, 0))},
+    nlohmann::ordered_json j = {{"kind", std::string(KindName(band.kind, false))},
                                 {"frequency", band.frequency},
                                 {"gain", Round(band.GainDb(), 1)},
                                 {"gainCode", band.gainCode}};
@@ -44,7 +44,7 @@ nlohmann::ordered_json BandJson(const measure::BandSetting& band) {
         j["bandwidth"] = Round(BandwidthFromCode(band.bandwidthCode), 2);
         j["q"] = Round(QFromBandwidthCode(band.bandwidthCode), 3);
     } else {
-        j["slope"] = std::string(SlopeName(band.kind, band.slope, 0));
+        j["slope"] = std::string(SlopeName(band.kind, band.slope, false));
     }
     return j;
 }

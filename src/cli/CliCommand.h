@@ -24,6 +24,8 @@ struct CliOptions {
     std::string virtualHid;  // also from DSP_VIRTUAL_HID
     std::string lang;        // "en" or "zh"; empty: from the locale
     bool quiet = false;
+    std::string trace;     // every frame to and from the unit goes to this file
+    bool verbose = false;  // the log of every layer on stderr (also QT_LOGGING_RULES)
 };
 
 struct CliIo {

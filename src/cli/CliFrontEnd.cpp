@@ -1,61 +1,73 @@
 #include "cli/CliFrontEnd.h"
 
 CliFrontEnd::CliFrontEnd(std::ostream& err, bool terminal, bool quiet)
-    : m_err(err), m_bar(err, terminal, quiet) {}
+    : err_(err), bar_(err, terminal, quiet) {}
 
 void CliFrontEnd::ShowMessage(SessionText text) {
-    m_shown.push_back(text);
+    shown_.push_back(text);
     if (text == SessionText::kControllerWarning) {
         // A warning for the person at the unit, whatever else is asked of the output.
-        m_err << SessionTextOf(text).Current() << '\n';
+        err_ << SessionTextOf(text).Current() << '\n';
     }
+}
+
+void CliFrontEnd::ShowFailure(SessionText text, std::string_view detail) {
+    // Claim news has its own words here: it is not the reason a later failure names.
+    if (text == SessionText::kClaimNotRecorded) {
+        // The command goes on, but the user must know that nothing keeps other copies off the unit.
+        err_ << "dsptool: warning: the claim on the unit cannot be recorded, so other copies of the "
+                "program are not kept off it ("
+             << detail << ")\n";
+        return;
+    }
+    ShowMessage(text);
 }
 
 bool CliFrontEnd::AskOkCancel(SessionText) {
-    return m_confirm;
+    return confirm_;
 }
 
 bool CliFrontEnd::AskYesNo(SessionText) {
-    return m_confirm;
+    return confirm_;
 }
 
 std::optional<std::string> CliFrontEnd::ChooseFile(FileDialog) {
-    return m_file;
+    return file_;
 }
 
 std::optional<std::string> CliFrontEnd::AskSlotName(int, const std::string&) {
-    return m_slotName;
+    return slotName_;
 }
 
-void CliFrontEnd::ShowBusy(int) {
-    if (m_activity.empty()) {
+void CliFrontEnd::ShowBusy(BusyMode) {
+    if (activity_.empty()) {
         return;
     }
-    m_transferBar = true;
-    m_bar.Start(m_activity, m_transferMaximum);
+    transferBar_ = true;
+    bar_.Start(activity_, transferMaximum_);
 }
 
 void CliFrontEnd::HideBusy() {
-    ++m_hides;
-    if (!m_transferBar) {
+    ++hides_;
+    if (!transferBar_) {
         return;
     }
-    m_transferBar = false;
-    if (m_connected && m_connected()) {
-        m_bar.Finish();
+    transferBar_ = false;
+    if (connected_ && connected_()) {
+        bar_.Finish();
     } else {
-        m_bar.Stop();
+        bar_.Stop();
     }
 }
 
 void CliFrontEnd::ShowUpgradeStatus(std::string_view text) {
-    if (text != m_status) {
-        m_status = std::string(text);
-        m_bar.Note(text);
+    if (text != status_) {
+        status_ = std::string(text);
+        bar_.Note(text);
     }
 }
 
 void CliFrontEnd::SetUpgradeRange(int maximum) {
-    m_transferBar = false;
-    m_bar.Start("firmware", maximum);
+    transferBar_ = false;
+    bar_.Start("firmware", maximum);
 }

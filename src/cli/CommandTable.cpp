@@ -6,12 +6,12 @@
 std::vector<std::unique_ptr<CliCommand>> MakeCommands() {
     using Factory = std::unique_ptr<CliCommand> (*)();
     static constexpr Factory kTable[] = {
-        &MakeIdentifyCommand, &MakeReadCommand,     &MakeWriteCommand,        &MakeSlotsCommand,
-        &MakeRecallCommand,   &MakeStoreCommand,    &MakeDeleteCommand,       &MakeSaveAllCommand,
-        &MakeLoadAllCommand,  &MakeFirmwareCommand, &MakeFactoryResetCommand, &MakeShowCommand,
-        &MakeResponseCommand, &MakeSetCommand,      &MakeApplyCommand,        &MakeDiffCommand,
-        &MakeSimulateCommand,
-        &MakeImportFiltersCommand, &MakeExportFiltersCommand, &MakeAutoEqCommand,
+        &MakeIdentifyCommand, &MakeReadCommand,          &MakeWriteCommand,         &MakeSlotsCommand,
+        &MakeRecallCommand,   &MakeStoreCommand,         &MakeDeleteCommand,        &MakeSaveAllCommand,
+        &MakeLoadAllCommand,  &MakeFirmwareCommand,      &MakeFactoryResetCommand,  &MakeShowCommand,
+        &MakeResponseCommand, &MakeSetCommand,           &MakeApplyCommand,         &MakeDiffCommand,
+        &MakeSimulateCommand, &MakeImportFiltersCommand, &MakeExportFiltersCommand, &MakeAutoEqCommand,
+        &MakeDevicesCommand,
     };
     std::vector<std::unique_ptr<CliCommand>> commands;
     for (Factory make : kTable) {

@@ -25,3 +25,4 @@ std::unique_ptr<CliCommand> MakeSimulateCommand();
 std::unique_ptr<CliCommand> MakeImportFiltersCommand();
 std::unique_ptr<CliCommand> MakeExportFiltersCommand();
 std::unique_ptr<CliCommand> MakeAutoEqCommand();
+std::unique_ptr<CliCommand> MakeDevicesCommand();

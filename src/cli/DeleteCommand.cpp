@@ -12,9 +12,7 @@ class DeleteCommand : public UnitCommand {
 public:
     std::string_view Name() const override { return "delete"; }
     std::string_view Summary() const override { return "Clear the name of slot N"; }
-    void Configure(CLI::App& sub) override {
-        sub.add_option("N", m_slot, "Slot 1..6")->required()->check(CLI::Range(1, 6));
-    }
+    void Configure(CLI::App& sub) override { AddSlotArgument(sub, slot_); }
 
 protected:
     int RunWith(UnitConnection& unit) override {
@@ -22,18 +20,18 @@ protected:
             return status;
         }
         unit.FrontEnd().SetConfirmation(true);  // the command line is the confirmation
-        if (!unit.Session().Transfers().DeleteSlot(m_slot)) {
+        if (!unit.Session().Transfers().DeleteSlot(slot_)) {
             return unit.ConnectionLost();
         }
         if (const int status = unit.Drain(); status != kExitOk) {
             return status;
         }
-        unit.Io().Note(fmt::format("cleared the name of slot {}", m_slot));
+        unit.Io().Note(fmt::format("cleared the name of slot {}", slot_));
         return kExitOk;
     }
 
 private:
-    int m_slot = 0;
+    int slot_ = 0;
 };
 
 }  // namespace

@@ -31,32 +31,32 @@ public:
         return "List the parameters that differ between two tunings (exit 0 same, 1 differ, 2 trouble)";
     }
     void Configure(CLI::App& sub) override {
-        sub.add_option("A", m_files[0], "First tuning (.dsps or .dspa)")->required();
-        sub.add_option("B", m_files[1], "Second tuning (.dsps or .dspa)")->required();
-        sub.add_flag("--json", m_json, "Print one JSON document instead of text");
-        sub.add_option("--slot", m_slot, "Compare slot N (1..6) of each .dspa instead of its live program")
+        sub.add_option("A", files_[0], "First tuning (.dsps or .dspa)")->required();
+        sub.add_option("B", files_[1], "Second tuning (.dsps or .dspa)")->required();
+        sub.add_flag("--json", json_, "Print one JSON document instead of text");
+        sub.add_option("--slot", slot_, "Compare slot N (1..6) of each .dspa instead of its live program")
             ->check(CLI::Range(1, kUnitSlots));
     }
     int Run(const CliIo& io) override {
-        const TuningFileKind kinds[2] = {KindOfFile(m_files[0]), KindOfFile(m_files[1])};
+        const TuningFileKind kinds[2] = {KindOfFile(files_[0]), KindOfFile(files_[1])};
         const bool anyAll = kinds[0] == TuningFileKind::AllPresets || kinds[1] == TuningFileKind::AllPresets;
-        if (m_slot && !anyAll) {
+        if (slot_ && !anyAll) {
             return io.Fail(kExitUsage, "--slot chooses a slot of a .dspa file; neither file is one");
         }
         const bool whole =
-            !m_slot && kinds[0] == TuningFileKind::AllPresets && kinds[1] == TuningFileKind::AllPresets;
+            !slot_ && kinds[0] == TuningFileKind::AllPresets && kinds[1] == TuningFileKind::AllPresets;
         TuningParameters sides[2];
         for (int side = 0; side < 2; ++side) {
-            if (const int status = Load(m_files[side], kinds[side], whole, sides[side], io);
+            if (const int status = Load(files_[side], kinds[side], whole, sides[side], io);
                 status != kExitOk) {
                 return status;
             }
         }
         const json differences = Differences(sides[0], sides[1]);
-        if (m_json) {
-            json report = {{"a", m_files[0]}, {"b", m_files[1]}};
-            if (m_slot) {
-                report["slot"] = *m_slot;
+        if (json_) {
+            json report = {{"a", files_[0]}, {"b", files_[1]}};
+            if (slot_) {
+                report["slot"] = *slot_;
             }
             report["same"] = differences.empty();
             report["differences"] = differences;
@@ -75,8 +75,8 @@ private:
         if (const int status = LoadTuningFile(doc, file, kind, io); status != kExitOk) {
             return status;
         }
-        if (kind == TuningFileKind::AllPresets && m_slot) {
-            out = StoredProgramParameters(doc, *m_slot, "");
+        if (kind == TuningFileKind::AllPresets && slot_) {
+            out = StoredProgramParameters(doc, *slot_, "");
             return kExitOk;
         }
         out = ProgramParameters(doc);
@@ -136,9 +136,9 @@ private:
         }
     }
 
-    std::string m_files[2];
-    bool m_json = false;
-    std::optional<int> m_slot;
+    std::string files_[2];
+    bool json_ = false;
+    std::optional<int> slot_;
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "cli/CliCommand.h"
+#include "cli/StderrLogSink.h"
+#include "link/SystemBuses.h"
 #include "model/DataDefine.h"
 #include "model/DeviceImage.h"
 
@@ -69,6 +71,10 @@ int RunDsptool(int argc, const char* const* argv, std::ostream& out, std::ostrea
         ->check(CLI::IsMember({"en", "zh"}));
     app.add_flag("-q,--quiet", options.quiet, "Print results only, no progress or notes");
     app.set_version_flag("--version", std::string("dsptool ") + DSP_VERSION);
+    app.add_option("--trace", options.trace, "Write every frame sent to and received from the unit to FILE")
+        ->type_name("FILE");
+    app.add_flag("-v,--verbose", options.verbose,
+                 "Log what every layer does on stderr (also QT_LOGGING_RULES)");
 
     auto commands = MakeCommands();
     CliCommand* chosen = nullptr;
@@ -104,9 +110,27 @@ int RunDsptool(int argc, const char* const* argv, std::ostream& out, std::ostrea
     if (chosen == nullptr) {
         return io.Fail(kExitUsage, "no command given (see --help)");
     }
+    if (options.simulate && !options.virtualHid.empty()) {
+        return io.Fail(kExitUsage,
+                       "--simulate and --virtual-hid (or DSP_VIRTUAL_HID) each choose a unit; give only one");
+    }
+    if (!options.virtualHid.empty() && !HasVirtualHidBus()) {
+        return io.Fail(kExitUsage, "--virtual-hid (or DSP_VIRTUAL_HID): " + std::string(kNoVirtualHidBus));
+    }
     // The model's notices (a name too long for its field) become notes on stderr.
     SetNoticeHandler([&io](const std::string& text) { io.Note("dsptool: note: " + text); });
+    // Silent unless asked for, by the same rules the window reads.
+    LogRules rules;
+    if (const char* qtRules = std::getenv("QT_LOGGING_RULES")) {
+        rules.Add(qtRules);
+    }
+    if (options.verbose) {
+        rules.Add("dsp.*=true");
+    }
+    StderrLogSink log(err, std::move(rules));
+    SetLogSink(&log);
     const int status = chosen->Run(io);
+    SetLogSink(nullptr);
     SetNoticeHandler(nullptr);
     return CheckOutput(out, err, status);
 }

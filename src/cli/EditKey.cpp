@@ -9,15 +9,14 @@
 #include <fmt/format.h>
 
 #include "model/DataDefine.h"
+#include "model/UnitName.h"
+#include "model/ValueRanges.h"
 
 namespace {
 
 constexpr int kOutputs = 8;
 constexpr int kBands = 31;
 constexpr int kMixInputs = 12;
-constexpr int kNameMaxChars = 7;  // the 8-byte name field keeps a terminating 0
-constexpr int kThresholdMax = 360;
-constexpr int kAttackMax = 106;
 constexpr double kAttackMinMs = 0.3;
 
 std::string Lower(std::string_view text) {
@@ -123,8 +122,8 @@ Parsed ParseFrequency(std::string_view key, std::string_view value) {
     if (*number != std::floor(*number)) {
         return EditError{fmt::format("{}: frequency '{}' must be a whole number of Hz", key, value)};
     }
-    if (*number < kMinFrequency || *number > kMaxFrequency) {
-        return OutOfRange(key, value, "20..20000 Hz");
+    if (*number < ValueRanges::kFrequency.low || *number > ValueRanges::kFrequency.high) {
+        return OutOfRange(key, value, ValueRanges::kFrequency.words);
     }
     return static_cast<int>(*number);
 }
@@ -187,22 +186,26 @@ Parsed ParseRelease(std::string_view key, std::string_view value) {
 
 Parsed ParseAttack(std::string_view key, std::string_view value) {
     // 0.3..0.9 ms in 0.1 ms steps (codes 0..6), then whole milliseconds 1..100 (codes 7..106).
-    return NumberInRange(
-        key, value, kAttackMinMs, kAttackMax - kLimitAttackFineSteps, "0.3..100 ms", [](double ms) {
-            if (ms < 1.0) {
-                return std::min(RoundCode((ms - kAttackMinMs) * 10.0), kLimitAttackFineSteps);
-            }
-            return RoundCode(ms) + kLimitAttackFineSteps;
-        });
+    return NumberInRange(key, value, kAttackMinMs, LimitAttackMs(ValueRanges::kLimitAttack.high),
+                         ValueRanges::kLimitAttack.words, [](double ms) {
+                             if (ms < 1.0) {
+                                 return std::min(RoundCode((ms - kAttackMinMs) * 10.0),
+                                                 kLimitAttackFineSteps);
+                             }
+                             return RoundCode(ms) + kLimitAttackFineSteps;
+                         });
 }
 
 Parsed ParseName(std::string_view key, std::string_view value, std::string& text) {
-    if (static_cast<int>(value.size()) > kNameMaxChars) {
-        return EditError{
-            fmt::format("{}: name '{}' is longer than {} characters", key, value, kNameMaxChars)};
+    const UnitName::Fitted fitted = UnitName::Fit(value, UnitName::kChannelNameBytes);
+    if (!fitted.Ok()) {
+        return EditError{fmt::format("{}: {}", key, UnitName::Problem(fitted, kLangEnglish))};
     }
-    if (!std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c <= 0x7E; })) {
-        return EditError{fmt::format("{}: name '{}' may hold printable ASCII characters only", key, value)};
+    if (fitted.Cut()) {
+        return EditError{
+            fmt::format("{}: name '{}' is longer than {} bytes: {} of its {} characters fit (a "
+                        "Chinese character takes 2)",
+                        key, value, UnitName::kChannelNameBytes, fitted.kept, fitted.characters)};
     }
     text = std::string(value);
     return 0;
@@ -240,10 +243,11 @@ Parsed ParseValue(EditField field, std::string_view key, std::string_view fieldN
             if (*number != std::floor(*number)) {
                 return EditError{fmt::format("{}: gain '{}' must be whole dB", key, value)};
             }
-            if (*number < -kOutputGainMax || *number > 0) {
-                return OutOfRange(key, value, "-60..0 dB");
+            const double step = *number + kOutputGainMax;
+            if (step < ValueRanges::kOutputGain.low || step > ValueRanges::kOutputGain.high) {
+                return OutOfRange(key, value, ValueRanges::kOutputGain.words);
             }
-            return static_cast<int>(*number) + kOutputGainMax;
+            return static_cast<int>(step);
         }
         case EditField::On:
         case EditField::BandOn: {
@@ -269,10 +273,11 @@ Parsed ParseValue(EditField field, std::string_view key, std::string_view fieldN
         }
         case EditField::Delay:
             if (fieldName == "delay_samples") {
-                return NumberInRange(key, value, 0, kDelayMax, "0..960 samples",
-                                     [&](double samples) { return RoundCode(samples); });
+                return NumberInRange(key, value, ValueRanges::kDelay.low, ValueRanges::kDelay.high,
+                                     "0..960 samples", [&](double samples) { return RoundCode(samples); });
             }
-            return NumberInRange(key, value, 0, DelayMs(kDelayMax), "0..20 ms",
+            return NumberInRange(key, value, DelayMs(ValueRanges::kDelay.low),
+                                 DelayMs(ValueRanges::kDelay.high), ValueRanges::kDelay.words,
                                  [](double ms) { return RoundCode(ms * kDelaySamplesPerMs); });
         case EditField::EQMode: {
             const std::string word = Lower(value);
@@ -292,7 +297,8 @@ Parsed ParseValue(EditField field, std::string_view key, std::string_view fieldN
         case EditField::CrossoverSlope:
             return ParseSlope(key, value);
         case EditField::BandGain:
-            return NumberInRange(key, value, -20.0, 20.0, "-20..+20 dB",
+            return NumberInRange(key, value, GainDbFromCode(ValueRanges::kBandGain.low),
+                                 GainDbFromCode(ValueRanges::kBandGain.high), ValueRanges::kBandGain.words,
                                  [](double db) { return RoundCode((db + 20.0) * 10.0); });
         case EditField::BandBandwidth:
             if (fieldName == "q") {
@@ -316,16 +322,17 @@ Parsed ParseValue(EditField field, std::string_view key, std::string_view fieldN
                                  BandwidthFromCode(kBandwidthCodeMax), "0.09..3.00 octaves",
                                  [](double octaves) { return RoundCode((octaves - 0.05) / 0.01); });
         case EditField::LimitThreshold:
-            return NumberInRange(key, value, LimitThresholdDbu(0), LimitThresholdDbu(kThresholdMax),
-                                 "-30.0..+6.0 dBu",
+            return NumberInRange(key, value, LimitThresholdDbu(ValueRanges::kLimitThreshold.low),
+                                 LimitThresholdDbu(ValueRanges::kLimitThreshold.high),
+                                 ValueRanges::kLimitThreshold.words,
                                  [](double dbu) { return RoundCode((dbu + 30.0) * 10.0); });
         case EditField::LimitAttack:
             return ParseAttack(key, value);
         case EditField::LimitRelease:
             return ParseRelease(key, value);
         case EditField::Mix:
-            return NumberInRange(key, value, 0, kMixLevelMax, "0..100 %",
-                                 [](double percent) { return RoundCode(percent); });
+            return NumberInRange(key, value, ValueRanges::kMix.low, ValueRanges::kMix.high,
+                                 ValueRanges::kMix.words, [](double percent) { return RoundCode(percent); });
     }
     return EditError{fmt::format("{}: unknown key", key)};
 }
@@ -462,7 +469,7 @@ std::string EditKeyName(EditField field, int channel, int index) {
 
 std::vector<std::string> EditKeyHelp() {
     return {
-        "outN.name=TEXT            N = 0..7; at most 7 ASCII characters",
+        "outN.name=TEXT            N = 0..7; 7 Latin or 3 Chinese characters at most",
         "outN.gain=DB              -60..0 dB in 1 dB steps, or off",
         "outN.on=on|off            channel sounds or is muted",
         "outN.phase=normal|inverted",

@@ -22,20 +22,19 @@ public:
         return "Print an output channel's active bands as Equalizer APO or REW filter text";
     }
     void Configure(CLI::App& sub) override {
-        sub.add_option("FILE", m_file, "Program (.dsps) or all-presets (.dspa) file")->required();
-        sub.add_option("--channel", m_channel, "Output channel 0..7")->required()->check(CLI::Range(0, 7));
-        sub.add_option("--format", m_format,
-                       "apo (Equalizer APO, with a preamp for the largest boost) or rew")
+        sub.add_option("FILE", file_, "Program (.dsps) or all-presets (.dspa) file")->required();
+        sub.add_option("--channel", channel_, "Output channel 0..7")->required()->check(CLI::Range(0, 7));
+        sub.add_option("--format", format_, "apo (Equalizer APO, with a preamp for the largest boost) or rew")
             ->check(CLI::IsMember({"apo", "rew"}));
     }
 
     int Run(const CliIo& io) override {
         CZT350Doc doc;
-        if (const int status = LoadTuningFile(doc, m_file, KindOfFile(m_file), io); status != kExitOk) {
+        if (const int status = LoadTuningFile(doc, file_, KindOfFile(file_), io); status != kExitOk) {
             return status;
         }
         const std::vector<measure::BandSetting> bands =
-            measure::ReadBands(doc.GetData().GetOutput(m_channel), measure::UsableBands(m_channel));
+            measure::ReadBands(doc.GetData().GetOutput(channel_), measure::UsableBands(channel_));
         // The preamp keeps the summed boost from clipping in Equalizer APO.
         dsp::Response sum{};
         for (const measure::BandSetting& b : bands) {
@@ -48,15 +47,15 @@ public:
         const double preamp = -std::ceil(boost * 10.0 - 1e-9) / 10.0;
         const auto filters = measure::ExportBands(bands);
         io.out << measure::WriteFilterText(
-            filters, m_format == "rew" ? measure::FilterTextFormat::Rew : measure::FilterTextFormat::Apo,
-            preamp, fmt::format("{} channel {}", m_file, m_channel));
+            filters, format_ == "rew" ? measure::FilterTextFormat::Rew : measure::FilterTextFormat::Apo,
+            preamp, fmt::format("{} channel {}", file_, channel_));
         return kExitOk;
     }
 
 private:
-    std::string m_file;
-    int m_channel = 0;
-    std::string m_format = "apo";
+    std::string file_;
+    int channel_ = 0;
+    std::string format_ = "apo";
 };
 
 }  // namespace

@@ -15,12 +15,12 @@ public:
         return "Restore the unit's factory settings (all its data is lost; needs --yes)";
     }
     void Configure(CLI::App& sub) override {
-        sub.add_flag("--yes", m_yes, "Confirm that every setting of the unit may be lost");
+        sub.add_flag("--yes", yes_, "Confirm that every setting of the unit may be lost");
     }
 
 protected:
     int RunWith(UnitConnection& unit) override {
-        if (!m_yes) {
+        if (!yes_) {
             return unit.Io().Fail(kExitUsage,
                                   "factory-reset erases every setting of the unit; add --yes to do it");
         }
@@ -36,8 +36,10 @@ protected:
         return kExitOk;
     }
 
+    std::string_view Uninterruptible() const override { return "the factory reset"; }
+
 private:
-    bool m_yes = false;
+    bool yes_ = false;
 };
 
 }  // namespace

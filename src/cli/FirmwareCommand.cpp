@@ -18,7 +18,7 @@ public:
         return "Update the firmware of the unit (.mva) or of its hand controller (.contr)";
     }
     void Configure(CLI::App& sub) override {
-        sub.add_option("FILE", m_file, "Firmware file (.mva or .contr)")->required();
+        sub.add_option("FILE", file_, "Firmware file (.mva or .contr)")->required();
     }
 
 protected:
@@ -27,14 +27,15 @@ protected:
         FirmwareUpdate& update = unit.Firmware();
         // The unit restarts during the update; its removal then is expected, any other is not.
         session.WatchDevices();
-        if (!update.OnStartUpdate(m_file)) {
+        if (!update.OnStartUpdate(file_)) {
             const auto& shown = unit.FrontEnd().Shown();
             const bool badFile = std::any_of(shown.begin(), shown.end(), [](SessionText text) {
-                return text == SessionText::kHexFileError || text == SessionText::kUpgradeFileType;
+                return text == SessionText::kHexFileError || text == SessionText::kUpgradeFileType ||
+                       text == SessionText::kFirmwareNotAFile || text == SessionText::kFirmwareTooLarge;
             });
-            return badFile ? unit.Fail(kExitUsage,
-                                       fmt::format("{}: not a firmware file that can be sent", m_file))
-                           : unit.Fail(kExitUnit, "no unit found to update");
+            return badFile
+                       ? unit.Fail(kExitUsage, fmt::format("{}: not a firmware file that can be sent", file_))
+                       : unit.Fail(kExitUnit, "no unit found to update");
         }
         unit.PumpUntil([&] { return !update.Updating() && !session.Connected(); },
                        UnitConnection::kUpdateLimit);
@@ -47,8 +48,10 @@ protected:
         return kExitOk;
     }
 
+    std::string_view Uninterruptible() const override { return "the firmware update"; }
+
 private:
-    std::string m_file;
+    std::string file_;
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ public:
     std::string_view Name() const override { return "identify"; }
     std::string_view Summary() const override { return "Connect to the unit and print its identity"; }
     void Configure(CLI::App& sub) override {
-        sub.add_flag("--json", m_json, "Print one JSON document: the identity text and the USB ids");
+        sub.add_flag("--json", json_, "Print one JSON document: the identity text and the USB ids");
     }
 
 protected:
@@ -24,7 +24,7 @@ protected:
         }
         std::string name = unit.Session().DeviceName();
         name.erase(name.find_last_not_of(' ') + 1);
-        if (m_json) {
+        if (json_) {
             // A unit is only accepted with these USB ids.
             PrintJson(unit.Io().out, {{"identity", name},
                                       {"vendor_id", kUnitIdentity.vendor},
@@ -37,7 +37,7 @@ protected:
     }
 
 private:
-    bool m_json = false;
+    bool json_ = false;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/BandText.h"
+#include "cli/ChannelBandsFile.h"
 #include "cli/CliCommand.h"
 #include "cli/Commands.h"
 #include "cli/MeasureFiles.h"
@@ -26,45 +27,34 @@ public:
                "place)";
     }
     void Configure(CLI::App& sub) override {
-        sub.add_option("FILE", m_file, "Program file (.dsps) to edit in place")->required();
-        sub.add_option("--channel", m_channel, "Output channel 0..7")->required()->check(CLI::Range(0, 7));
-        sub.add_option("FILTERS", m_filters,
-                       "Filter text: Equalizer APO configuration or REW filter settings")
+        sub.add_option("FILE", file_, "Program file (.dsps) to edit in place")->required();
+        sub.add_option("--channel", channel_, "Output channel 0..7")->required()->check(CLI::Range(0, 7));
+        sub.add_option("FILTERS", filters_, "Filter text: Equalizer APO configuration or REW filter settings")
             ->required();
-        sub.add_option("--tolerance", m_tolerance,
+        sub.add_option("--tolerance", tolerance_,
                        "Largest difference in dB a band may have from its filter's curve, 25 Hz..16 kHz")
             ->check(CLI::Range(0.1, 40.0));
-        sub.add_flag("--json", m_json, "Print what was done as one JSON document");
+        sub.add_flag("--json", json_, "Print what was done as one JSON document");
     }
 
     int Run(const CliIo& io) override {
         measure::FilterText text;
-        if (const int status = ReadFilterText(m_filters, text, io); status != kExitOk) {
+        if (const int status = ReadFilterText(filters_, text, io); status != kExitOk) {
             return status;
         }
-        const TuningFileKind kind = KindOfFile(m_file);
-        if (kind != TuningFileKind::Program) {
-            return io.Fail(kExitUsage,
-                           fmt::format("{}: import-filters edits program files (.dsps) only", m_file));
-        }
-        CZT350Doc doc;
-        if (const int status = LoadTuningFile(doc, m_file, kind, io); status != kExitOk) {
+        ChannelBandsFile file(file_, channel_, Name());
+        if (const int status = file.Open(io); status != kExitOk) {
             return status;
         }
-        CKTV_OutData& output = doc.GetData().GetOutput(m_channel);
-        if (auto error = measure::CheckParametric(output, m_channel)) {
-            return io.Fail(kExitUsage,
-                           fmt::format("{}: {}; file not changed", m_file, error->Text(g_nLanguage)));
-        }
-        const int bands = measure::UsableBands(m_channel);
-        auto planned = measure::PlanImport(text, bands, m_tolerance);
+        const int bands = file.Bands();
+        auto planned = measure::PlanImport(text, bands, tolerance_);
         if (const auto* error = std::get_if<measure::MeasureError>(&planned)) {
-            return io.Fail(kExitUsage, FileMessage(m_filters, *error) + "; file not changed");
+            return io.Fail(kExitUsage, FileMessage(filters_, *error) + "; file not changed");
         }
         const measure::ImportPlan& plan = std::get<measure::ImportPlan>(planned);
-        measure::WriteBands(output, plan.bands, bands);
-        if (doc.SaveProgramFile(m_file) != FileResult::Ok) {
-            return io.Fail(kExitUsage, fmt::format("{}: cannot write the file", m_file));
+        measure::WriteBands(file.Output(), plan.bands, bands);
+        if (const int status = file.Save(io); status != kExitOk) {
+            return status;
         }
         Report(plan, bands, io);
         return kExitOk;
@@ -73,7 +63,7 @@ public:
 private:
     void Report(const measure::ImportPlan& plan, int bands, const CliIo& io) const {
         const int used = static_cast<int>(plan.bands.size());
-        if (m_json) {
+        if (json_) {
             nlohmann::ordered_json filters = nlohmann::ordered_json::array();
             for (const measure::ImportedFilter& f : plan.filters) {
                 nlohmann::ordered_json j = {
@@ -82,8 +72,8 @@ private:
                 j["deviation"] = DistanceJson(f.match.distance);
                 filters.push_back(j);
             }
-            nlohmann::ordered_json report = {{"file", m_file},
-                                             {"channel", m_channel},
+            nlohmann::ordered_json report = {{"file", file_},
+                                             {"channel", channel_},
                                              {"filters", filters},
                                              {"flatBands", bands - used},
                                              {"skippedLines", plan.skippedLines}};
@@ -104,15 +94,15 @@ private:
             io.Note(fmt::format("preamp {} dB not applied: the channel gain stays as it was",
                                 measure::FormatFixed(*plan.preampDb, 1)));
         }
-        io.Note(fmt::format("{}: channel {}: {} filter{} imported, {} band{} flat", m_file, m_channel, used,
+        io.Note(fmt::format("{}: channel {}: {} filter{} imported, {} band{} flat", file_, channel_, used,
                             used == 1 ? "" : "s", bands - used, bands - used == 1 ? "" : "s"));
     }
 
-    std::string m_file;
-    int m_channel = 0;
-    std::string m_filters;
-    double m_tolerance = measure::kImportToleranceDb;
-    bool m_json = false;
+    std::string file_;
+    int channel_ = 0;
+    std::string filters_;
+    double tolerance_ = measure::kImportToleranceDb;
+    bool json_ = false;
 };
 
 }  // namespace

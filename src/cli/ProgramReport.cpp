@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "cli/NameText.h"
 #include "model/DataDefine.h"
 #include "model/ModelMutex.h"
+#include "model/UnitName.h"
 #include "model/ZT350Doc.h"
 
 using json = nlohmann::ordered_json;
@@ -119,7 +121,7 @@ json EffectReport(CEffect_Data& effect) {
 }
 
 std::string SlotName(std::span<const std::uint8_t> image) {
-    return TrimmedTextReadShort(image.first(kImageNameSize));
+    return UnitName::ToText(TrimmedTextReadShort(image.first(kImageNameSize)));
 }
 
 json SystemReport(CDeviceImage& image) {
@@ -148,6 +150,11 @@ json SystemReport(CDeviceImage& image) {
 }
 
 // --- text form -------------------------------------------------------------------------------
+
+// A name for the text form, inside its quotes.
+std::string Name(const json& value) {
+    return EscapedName(value.get<std::string>());
+}
 
 std::string OnOff(const json& value) {
     return value.get<bool>() ? "on" : "off";
@@ -213,7 +220,7 @@ void PrintProgramReport(const json& report, std::ostream& out) {
         out << fmt::format("file: {} ({})\n", report["file"].get<std::string>(),
                            report["kind"].get<std::string>());
     }
-    out << fmt::format("program name: \"{}\"\n", report["program_name"].get<std::string>());
+    out << fmt::format("program name: \"{}\"\n", Name(report["program_name"]));
     if (report.contains("system")) {
         const json& s = report["system"];
         out << fmt::format("master: volume {}, {}, input source {}, noise gate {}\n",
@@ -225,12 +232,12 @@ void PrintProgramReport(const json& report, std::ostream& out) {
                                speaker["name"].get<std::string>(), speaker["code"].get<int>());
         }
         for (const json& slot : report["slots"]) {
-            out << fmt::format("slot {}: \"{}\"\n", slot["slot"].get<int>(), slot["name"].get<std::string>());
+            out << fmt::format("slot {}: \"{}\"\n", slot["slot"].get<int>(), Name(slot["name"]));
         }
     }
     for (const json& o : report["outputs"]) {
         out << fmt::format("\nout{} \"{}\": {}, {}, gain {} dB{}, delay {:.3f} ms ({} samples), {}\n",
-                           o["channel"].get<int>(), o["name"].get<std::string>(), OnOff(o["on"]),
+                           o["channel"].get<int>(), Name(o["name"]), OnOff(o["on"]),
                            o["phase"].get<std::string>(), o["gain_db"].get<int>(),
                            o["gain_off"].get<bool>() ? " (off)" : "", o["delay_ms"].get<double>(),
                            o["delay_samples"].get<int>(), o["eq_mode"].get<std::string>());
@@ -245,15 +252,14 @@ void PrintProgramReport(const json& report, std::ostream& out) {
     for (const char* key : {"mic", "music"}) {
         const json& in = report[key];
         out << fmt::format("\n{} \"{}\": {}, {}, gain {} dB, delay {} steps, gate {}, limiter {:.1f} dBu\n",
-                           key, in["name"].get<std::string>(), OnOff(in["on"]),
-                           in["phase"].get<std::string>(), in["gain_db"].get<int>(),
-                           in["delay_steps"].get<int>(), in["gate"].get<std::string>(),
-                           in["limiter_threshold_dbu"].get<double>());
+                           key, Name(in["name"]), OnOff(in["on"]), in["phase"].get<std::string>(),
+                           in["gain_db"].get<int>(), in["delay_steps"].get<int>(),
+                           in["gate"].get<std::string>(), in["limiter_threshold_dbu"].get<double>());
         PrintCrossovers(in, out);
         PrintBands(in, out);
     }
     const json& effect = report["effect"];
-    out << fmt::format("\neffect \"{}\": parameters {}\n", effect["name"].get<std::string>(),
+    out << fmt::format("\neffect \"{}\": parameters {}\n", Name(effect["name"]),
                        fmt::join(effect["params"].get<std::vector<int>>(), " "));
     PrintCrossovers(effect, out);
     PrintBands(effect, out);

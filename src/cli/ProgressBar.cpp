@@ -11,92 +11,92 @@ constexpr const char* kWipeLine = "\r\x1b[K";
 }  // namespace
 
 ProgressBar::ProgressBar(std::ostream& out, bool terminal, bool quiet)
-    : m_out(out), m_terminal(terminal), m_quiet(quiet) {}
+    : out_(out), terminal_(terminal), quiet_(quiet) {}
 
 void ProgressBar::Start(std::string label, int maximum) {
     Finish();
-    m_label = std::move(label);
-    m_maximum = std::max(maximum, 1);
-    m_active = true;
-    m_percent = 0;
-    m_drawn = -1;
+    label_ = std::move(label);
+    maximum_ = std::max(maximum, 1);
+    active_ = true;
+    percent_ = 0;
+    drawn_ = -1;
     if (!Shown()) {
         return;
     }
-    if (m_terminal) {
+    if (terminal_) {
         Draw(0);
     } else {
-        m_out << m_label << " ...\n" << std::flush;
+        out_ << label_ << " ...\n" << std::flush;
     }
 }
 
 void ProgressBar::Update(int position) {
-    if (!m_active) {
+    if (!active_) {
         return;
     }
-    m_percent = std::clamp(position * 100 / m_maximum, 0, 100);
-    Draw(m_percent);
+    percent_ = std::clamp(position * 100 / maximum_, 0, 100);
+    Draw(percent_);
 }
 
 void ProgressBar::Finish() {
-    if (!m_active) {
+    if (!active_) {
         return;
     }
-    m_percent = 100;
+    percent_ = 100;
     if (Shown()) {
-        if (m_terminal) {
+        if (terminal_) {
             Draw(100);
-            m_out << '\n' << std::flush;
+            out_ << '\n' << std::flush;
         } else {
-            m_out << m_label << " 100%\n" << std::flush;
+            out_ << label_ << " 100%\n" << std::flush;
         }
     }
-    m_active = false;
+    active_ = false;
 }
 
 void ProgressBar::Stop() {
-    if (!m_active) {
+    if (!active_) {
         return;
     }
     if (Shown()) {
-        if (!m_terminal) {
-            m_out << fmt::format("{} stopped at {}%\n", m_label, m_percent) << std::flush;
-        } else if (m_percent == 0) {
-            m_out << kWipeLine << std::flush;
+        if (!terminal_) {
+            out_ << fmt::format("{} stopped at {}%\n", label_, percent_) << std::flush;
+        } else if (percent_ == 0) {
+            out_ << kWipeLine << std::flush;
         } else {
-            m_out << '\n' << std::flush;
+            out_ << '\n' << std::flush;
         }
     }
-    m_active = false;
+    active_ = false;
 }
 
 void ProgressBar::Discard() {
-    if (Shown() && m_terminal) {
-        m_out << kWipeLine << std::flush;
+    if (Shown() && terminal_) {
+        out_ << kWipeLine << std::flush;
     }
-    m_active = false;
+    active_ = false;
 }
 
 void ProgressBar::Note(std::string_view line) {
-    if (m_quiet) {
+    if (quiet_) {
         return;
     }
-    if (m_active && m_terminal) {
-        m_out << kWipeLine << line << '\n';
-        m_drawn = -1;
-        Draw(m_percent);
+    if (active_ && terminal_) {
+        out_ << kWipeLine << line << '\n';
+        drawn_ = -1;
+        Draw(percent_);
         return;
     }
-    m_out << line << '\n' << std::flush;
+    out_ << line << '\n' << std::flush;
 }
 
 void ProgressBar::Draw(int percent) {
-    if (!Shown() || !m_terminal || percent == m_drawn) {
+    if (!Shown() || !terminal_ || percent == drawn_) {
         return;
     }
-    m_drawn = percent;
+    drawn_ = percent;
     const int filled = percent * kWidth / 100;
-    m_out << fmt::format("\r{} [{}{}] {:3}%", m_label, std::string(static_cast<std::size_t>(filled), '#'),
-                         std::string(static_cast<std::size_t>(kWidth - filled), '.'), percent)
-          << std::flush;
+    out_ << fmt::format("\r{} [{}{}] {:3}%", label_, std::string(static_cast<std::size_t>(filled), '#'),
+                        std::string(static_cast<std::size_t>(kWidth - filled), '.'), percent)
+         << std::flush;
 }

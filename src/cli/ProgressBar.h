@@ -26,18 +26,18 @@ public:
     void Discard();
     // A line of text above the bar (the bar is drawn again below it on a terminal).
     void Note(std::string_view line);
-    bool Active() const { return m_active; }
+    bool Active() const { return active_; }
 
 private:
     void Draw(int percent);
-    bool Shown() const { return m_active && !m_quiet; }
+    bool Shown() const { return active_ && !quiet_; }
 
-    std::ostream& m_out;
-    bool m_terminal;
-    bool m_quiet;
-    bool m_active = false;
-    std::string m_label;
-    int m_maximum = 0;
-    int m_percent = 0;  // where the work stands
-    int m_drawn = -1;   // the percentage last drawn on a terminal
+    std::ostream& out_;
+    bool terminal_;
+    bool quiet_;
+    bool active_ = false;
+    std::string label_;
+    int maximum_ = 0;
+    int percent_ = 0;  // where the work stands
+    int drawn_ = -1;   // the percentage last drawn on a terminal
 };

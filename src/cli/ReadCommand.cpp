@@ -15,25 +15,29 @@ public:
         return "Read the unit's live settings into a program file (.dsps is added unless present)";
     }
     void Configure(CLI::App& sub) override {
-        sub.add_option("FILE", m_file, "Program file to write")->required();
+        sub.add_option("FILE", file_, "Program file to write")->required();
     }
 
 protected:
     int RunWith(UnitConnection& unit) override {
+        if (const int status = CheckDestination(unit.Io(), file_, SlotTransfers::kProgramExtension);
+            status != kExitOk) {
+            return status;
+        }
         if (const int status = unit.Connect(); status != kExitOk) {
             return status;
         }
-        unit.FrontEnd().SetFile(m_file);
+        unit.FrontEnd().SetFile(file_);
         if (unit.Session().Transfers().SaveProgramFile() != SlotTransfers::FileOutcome::kDone) {
-            return unit.Fail(kExitWrite, fmt::format("{}: cannot write the file", m_file));
+            return unit.Fail(kExitWrite, fmt::format("{}: cannot write the file", file_));
         }
         unit.Io().Note(fmt::format("read the unit into {}",
-                                   SlotTransfers::WithExtension(m_file, SlotTransfers::kProgramExtension)));
+                                   SlotTransfers::WithExtension(file_, SlotTransfers::kProgramExtension)));
         return kExitOk;
     }
 
 private:
-    std::string m_file;
+    std::string file_;
 };
 
 }  // namespace

@@ -15,36 +15,42 @@ public:
         return "Recall slot N into the unit's live settings, optionally saving them to a program file";
     }
     void Configure(CLI::App& sub) override {
-        sub.add_option("N", m_slot, "Slot 1..6")->required()->check(CLI::Range(1, 6));
-        sub.add_option("FILE", m_file, "Program file to write what the slot holds");
+        AddSlotArgument(sub, slot_);
+        sub.add_option("FILE", file_, "Program file to write what the slot holds");
     }
 
 protected:
     int RunWith(UnitConnection& unit) override {
+        if (!file_.empty()) {
+            if (const int status = CheckDestination(unit.Io(), file_, SlotTransfers::kProgramExtension);
+                status != kExitOk) {
+                return status;
+            }
+        }
         if (const int status = unit.Connect(); status != kExitOk) {
             return status;
         }
-        unit.FrontEnd().SetActivity(fmt::format("recalling slot {}", m_slot));
-        unit.Session().Transfers().RecallSlot(m_slot, false);
+        unit.FrontEnd().SetActivity(fmt::format("recalling slot {}", slot_));
+        unit.Session().Transfers().RecallSlot(slot_, false);
         if (const int status = unit.WaitForTransfer(); status != kExitOk) {
             return status;
         }
-        if (!m_file.empty()) {
-            unit.FrontEnd().SetFile(m_file);
+        if (!file_.empty()) {
+            unit.FrontEnd().SetFile(file_);
             if (unit.Session().Transfers().SaveProgramFile() != SlotTransfers::FileOutcome::kDone) {
-                return unit.Fail(kExitWrite, fmt::format("{}: cannot write the file", m_file));
+                return unit.Fail(kExitWrite, fmt::format("{}: cannot write the file", file_));
             }
         }
-        unit.Io().Note(m_file.empty() ? fmt::format("recalled slot {}", m_slot)
-                                      : fmt::format("recalled slot {} into {}", m_slot,
-                                                    SlotTransfers::WithExtension(
-                                                        m_file, SlotTransfers::kProgramExtension)));
+        unit.Io().Note(file_.empty() ? fmt::format("recalled slot {}", slot_)
+                                     : fmt::format("recalled slot {} into {}", slot_,
+                                                   SlotTransfers::WithExtension(
+                                                       file_, SlotTransfers::kProgramExtension)));
         return kExitOk;
     }
 
 private:
-    int m_slot = 0;
-    std::string m_file;
+    int slot_ = 0;
+    std::string file_;
 };
 
 }  // namespace

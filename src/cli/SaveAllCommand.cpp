@@ -15,19 +15,30 @@ public:
         return "Read all six slots from the unit into an all-slots file (.dspa is added unless present)";
     }
     void Configure(CLI::App& sub) override {
-        sub.add_option("FILE", m_file, "All-slots file to write")->required();
+        sub.add_option("FILE", file_, "All-slots file to write")->required();
     }
 
 protected:
     int RunWith(UnitConnection& unit) override {
+        if (const int status = CheckDestination(unit.Io(), file_, SlotTransfers::kAllSlotsExtension);
+            status != kExitOk) {
+            return status;
+        }
         if (const int status = unit.Connect(); status != kExitOk) {
             return status;
         }
         SlotTransfers& transfers = unit.Session().Transfers();
-        unit.FrontEnd().SetFile(m_file);
+        unit.FrontEnd().SetFile(file_);
         unit.FrontEnd().SetActivity("reading the slots");
-        if (transfers.SaveAllSlotsFile() != SlotTransfers::FileOutcome::kStarted) {
-            return unit.ConnectionLost();
+        switch (transfers.SaveAllSlotsFile()) {
+            case SlotTransfers::FileOutcome::kStarted:
+                break;
+            case SlotTransfers::FileOutcome::kFailed:
+                return unit.Fail(kExitWrite, fmt::format("{}: cannot write the file there",
+                                                         SlotTransfers::WithExtension(
+                                                             file_, SlotTransfers::kAllSlotsExtension)));
+            default:
+                return unit.ConnectionLost();
         }
         unit.PumpUntil(
             [&] { return transfers.LastAllSlotsWrite().has_value() || !unit.Session().Connected(); },
@@ -48,7 +59,7 @@ protected:
     }
 
 private:
-    std::string m_file;
+    std::string file_;
 };
 
 }  // namespace

@@ -17,16 +17,17 @@ public:
         std::string_view activity;   // shown with the progress
     };
 
-    explicit SendFileCommand(const Words& words) : m_words(words) {}
+    explicit SendFileCommand(const Words& words) : words_(words) {}
 
-    std::string_view Name() const override { return m_words.name; }
-    std::string_view Summary() const override { return m_words.summary; }
+    std::string_view Name() const override { return words_.name; }
+    std::string_view Summary() const override { return words_.summary; }
     void Configure(CLI::App& sub) override;
 
 protected:
     int RunWith(UnitConnection& unit) override;
 
 private:
-    Words m_words;
-    std::string m_file;
+    Words words_;
+    std::string file_;
+    bool force_ = false;
 };

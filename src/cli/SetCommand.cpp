@@ -19,8 +19,8 @@ public:
     std::string_view Name() const override { return "set"; }
     std::string_view Summary() const override { return "Edit a program file (.dsps) offline: KEY=VALUE..."; }
     void Configure(CLI::App& sub) override {
-        sub.add_option("FILE", m_file, "Program file (.dsps) to edit in place")->required();
-        sub.add_option("EDITS", m_edits, "Edits such as out2.band5.gain=-3.5 or out0.hp.freq=80")->required();
+        sub.add_option("FILE", file_, "Program file (.dsps) to edit in place")->required();
+        sub.add_option("EDITS", edits_, "Edits such as out2.band5.gain=-3.5 or out0.hp.freq=80")->required();
         std::string keys = "Keys:\n";
         for (const auto& line : EditKeyHelp()) {
             keys += "  " + line + "\n";
@@ -29,34 +29,55 @@ public:
     }
     int Run(const CliIo& io) override {
         std::vector<Edit> edits;
-        for (const auto& text : m_edits) {
+        for (const auto& text : edits_) {
             auto parsed = ParseEdit(text);
             if (const auto* error = std::get_if<EditError>(&parsed)) {
                 return io.Fail(kExitUsage, error->message + "; file not changed");
             }
             edits.push_back(std::get<Edit>(std::move(parsed)));
         }
-        const TuningFileKind kind = KindOfFile(m_file);
+        const TuningFileKind kind = KindOfFile(file_);
         if (kind != TuningFileKind::Program) {
-            return io.Fail(kExitUsage, fmt::format("{}: set edits program files (.dsps) only", m_file));
+            return io.Fail(kExitUsage, fmt::format("{}: set edits program files (.dsps) only", file_));
         }
         CZT350Doc doc;
-        if (const int status = LoadTuningFile(doc, m_file, kind, io); status != kExitOk) {
+        if (const int status = LoadTuningFile(doc, file_, kind, io); status != kExitOk) {
             return status;
         }
-        for (const Edit& edit : edits) {
-            ApplyEdit(doc.GetData(), edit);
+        // An edit that leaves the bytes a save would write as they were changes nothing, and a
+        // set whose edits change nothing writes nothing.
+        const std::vector<std::uint8_t> unchanged = doc.SerializeProgram();
+        std::vector<std::uint8_t> current = unchanged;
+        std::size_t changing = 0;
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            ApplyEdit(doc.GetData(), edits[i]);
+            std::vector<std::uint8_t> next = doc.SerializeProgram();
+            if (next == current) {
+                io.Note(fmt::format("{}: {}: no change", file_, edits_[i]));
+            } else {
+                ++changing;
+            }
+            current = std::move(next);
         }
-        if (doc.SaveProgramFile(m_file) != FileResult::Ok) {
-            return io.Fail(kExitWrite, fmt::format("{}: cannot write the file", m_file));
+        if (current == unchanged) {
+            io.Note(fmt::format("{}: no change", file_));
+            return kExitOk;
         }
-        io.Note(fmt::format("{}: {} edit{} written", m_file, edits.size(), edits.size() == 1 ? "" : "s"));
+        // Bytes after the program (a longer file) are not the program's, and stay as they were.
+        const std::vector<std::uint8_t> tail = TrailingBytes(file_, CZT350Doc::kProgramFileSize);
+        current.insert(current.end(), tail.begin(), tail.end());
+        std::string problem;
+        if (WriteWholeFile(file_, current, &problem) != FileResult::Ok) {
+            return io.Fail(kExitWrite,
+                           fmt::format("{}: cannot write the file ({}); file not changed", file_, problem));
+        }
+        io.Note(fmt::format("{}: {} edit{} written", file_, changing, changing == 1 ? "" : "s"));
         return kExitOk;
     }
 
 private:
-    std::string m_file;
-    std::vector<std::string> m_edits;
+    std::string file_;
+    std::vector<std::string> edits_;
 };
 
 }  // namespace

@@ -18,16 +18,16 @@ public:
         return "Print every parameter of a .dsps or .dspa file (Hz, dB, Q, ms, %)";
     }
     void Configure(CLI::App& sub) override {
-        sub.add_option("FILE", m_file, "Program (.dsps) or all-presets (.dspa) file")->required();
-        sub.add_flag("--json", m_json, "Print one JSON document instead of text");
+        sub.add_option("FILE", file_, "Program (.dsps) or all-presets (.dspa) file")->required();
+        sub.add_flag("--json", json_, "Print one JSON document instead of text");
     }
     int Run(const CliIo& io) override {
-        const TuningFileKind kind = KindOfFile(m_file);
+        const TuningFileKind kind = KindOfFile(file_);
         CZT350Doc doc;
-        if (const int status = LoadTuningFile(doc, m_file, kind, io); status != kExitOk) {
+        if (const int status = LoadTuningFile(doc, file_, kind, io); status != kExitOk) {
             return status;
         }
-        nlohmann::ordered_json report = {{"file", m_file}, {"kind", KindName(kind)}};
+        nlohmann::ordered_json report = {{"file", file_}, {"kind", KindName(kind)}};
         report.update(BuildProgramReport(doc, kind == TuningFileKind::AllPresets));
         // The same values flat, under the keys set and apply take (README: "show --json").
         TuningParameters parameters = ProgramParameters(doc);
@@ -36,7 +36,7 @@ public:
             parameters.insert(parameters.end(), system.begin(), system.end());
         }
         report["parameters"] = ParametersObject(parameters);
-        if (m_json) {
+        if (json_) {
             // Names are the unit's single-byte texts; bytes that are not UTF-8 are replaced.
             io.out << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         } else {
@@ -46,8 +46,8 @@ public:
     }
 
 private:
-    std::string m_file;
-    bool m_json = false;
+    std::string file_;
+    bool json_ = false;
 };
 
 }  // namespace

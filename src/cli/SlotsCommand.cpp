@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/JsonOutput.h"
+#include "cli/NameText.h"
 #include "cli/UnitCommand.h"
 #include "link/ConnectionSession.h"
 
@@ -12,10 +13,14 @@ class SlotsCommand : public UnitCommand {
 public:
     std::string_view Name() const override { return "slots"; }
     std::string_view Summary() const override {
-        return "Print the names of the unit's six sound-effect slots";
+        return "Print the names of the unit's six sound-effect slots (N, a tab, the name; control characters "
+               "escaped)";
     }
     void Configure(CLI::App& sub) override {
-        sub.add_flag("--json", m_json, "Print one JSON document: the stored names, blank ones empty");
+        sub.add_flag("--json", json_, "Print one JSON document: the stored names, blank ones empty");
+        sub.footer(
+            "The unit reports only the first 13 bytes of a name (13 Latin or 6 Chinese characters),\n"
+            "so a longer name stored with `store` shows shortened here.");
     }
 
 protected:
@@ -24,7 +29,7 @@ protected:
             return status;
         }
         const SlotTransfers& transfers = unit.Session().Transfers();
-        if (m_json) {
+        if (json_) {
             // The stored names only: a default label would follow the language.
             nlohmann::ordered_json slots = nlohmann::ordered_json::array();
             for (int slot = SlotTransfers::kFirstSlot; slot <= SlotTransfers::kLastSlot; ++slot) {
@@ -35,13 +40,14 @@ protected:
             return kExitOk;
         }
         for (int slot = SlotTransfers::kFirstSlot; slot <= SlotTransfers::kLastSlot; ++slot) {
-            unit.Io().out << slot << '\t' << transfers.SlotLabel(slot) << '\n';
+            // One line per slot, whatever the unit holds.
+            unit.Io().out << slot << '\t' << EscapedName(transfers.SlotLabel(slot)) << '\n';
         }
         return kExitOk;
     }
 
 private:
-    bool m_json = false;
+    bool json_ = false;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "cli/EditKey.h"
 #include "model/DataDefine.h"
 #include "model/ModelMutex.h"
+#include "model/UnitName.h"
 #include "model/ZT350Doc.h"
 
 using json = nlohmann::ordered_json;
@@ -69,7 +70,7 @@ json ReleaseValue(int index) {
 class ParameterSink {
 public:
     ParameterSink(TuningParameters& out, std::string prefix, bool settable)
-        : m_out(out), m_prefix(std::move(prefix)), m_settable(settable) {}
+        : out_(out), prefix_(std::move(prefix)), settable_(settable) {}
 
     // The key of a field for output `channel`, or for the record `record` when it is not empty.
     std::string Key(EditField field, int channel, int index, std::string_view record = "") const {
@@ -81,8 +82,8 @@ public:
     }
 
     void Add(std::string key, json value, std::string_view unit = "", int decimals = 0) {
-        const bool settable = m_settable && key.rfind("out", 0) == 0;
-        m_out.push_back({m_prefix + key, std::move(value), unit, decimals, settable});
+        const bool settable = settable_ && key.rfind("out", 0) == 0;
+        out_.push_back({prefix_ + key, std::move(value), unit, decimals, settable});
     }
 
     // A filter's crossover or band fields; record is empty for an output.
@@ -114,9 +115,9 @@ public:
     }
 
 private:
-    TuningParameters& m_out;
-    std::string m_prefix;
-    bool m_settable;
+    TuningParameters& out_;
+    std::string prefix_;
+    bool settable_;
 };
 
 void AddOutput(ParameterSink& sink, CKTV_OutData& out, int c) {
@@ -161,7 +162,7 @@ TuningParameters Collect(CZT350Doc& doc, std::span<const std::uint8_t, kImageSiz
     CKTV_Data& data = doc.GetData();
     TuningParameters parameters;
     ParameterSink sink(parameters, std::string(prefix), settable);
-    sink.Add("program_name", TrimmedTextReadShort(image.first(kImageNameSize)));
+    sink.Add("program_name", UnitName::ToText(TrimmedTextReadShort(image.first(kImageNameSize))));
     for (int c = 0; c < kOutputChannels; ++c) {
         AddOutput(sink, data.GetOutput(c), c);
     }

@@ -1,17 +1,17 @@
 #include "cli/UnitConnection.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <iostream>
 
+#include "cli/Terminal.h"
 #include "firmware/FirmwareUpdate.h"
 #include "link/ConnectionSession.h"
-#include "link/HidapiBus.h"
+#include "link/LinkTrace.h"
 #include "link/ProcessClaimStore.h"
 #include "link/SharedClaimStore.h"
 #include "link/SimulatedBus.h"
-#include "link/VirtualHidBus.h"
+#include "link/SystemBuses.h"
 #include "model/CommandFrame.h"
 #include "model/DataDefine.h"
 #include "sim/SimulatedUnit.h"
@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 constexpr auto kPumpWait = 10ms;
 
 bool StderrIsTerminal(const CliIo& io) {
-    return &io.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+    return &io.err == &std::cerr && terminal::StderrIsTerminal();
 }
 
 std::string Describe(ConnectionSession::EndReason reason) {
@@ -48,65 +48,84 @@ std::string Describe(ConnectionSession::EndReason reason) {
 
 }  // namespace
 
-UnitConnection::UnitConnection(const CliIo& io)
-    : m_io(io), m_frontEnd(io.err, StderrIsTerminal(io), io.options.quiet) {
+UnitConnection::UnitConnection(const CliIo& io, const StopRequests* stops, std::string_view uninterruptible)
+    : io_(io),
+      stops_(stops),
+      uninterruptible_(uninterruptible),
+      frontEnd_(io.err, StderrIsTerminal(io), io.options.quiet) {
     if (io.options.simulate) {
         auto bus = std::make_unique<SimulatedBus>();
-        m_simulated = std::make_shared<SimulatedUnit>(&m_clock);
-        bus->Plug(m_simulated);
-        m_bus = std::move(bus);
+        simulated_ = std::make_shared<SimulatedUnit>(&clock_);
+        bus->Plug(simulated_);
+        bus_ = std::move(bus);
         // Its path means nothing outside this process.
-        m_claims = std::make_unique<ProcessClaimStore>();
+        claims_ = std::make_unique<ProcessClaimStore>();
     } else {
         if (!io.options.virtualHid.empty()) {
-            m_bus = std::make_unique<VirtualHidBus>(io.options.virtualHid);
+            bus_ = MakeVirtualHidBus(io.options.virtualHid);
+            if (bus_ == nullptr) {
+                // No socket bus on this platform: a bus without units, so the usual message says
+                // that none was found.
+                bus_ = std::make_unique<SimulatedBus>();
+            }
         } else {
-            m_bus = std::make_unique<HidapiBus>();
+            bus_ = MakeUsbBus();
         }
-        m_claims = std::make_unique<SharedClaimStore>();
+        claims_ = std::make_unique<SharedClaimStore>();
     }
-    m_session =
-        std::make_unique<ConnectionSession>(*m_bus, m_clock, m_doc, *m_claims, m_frontEnd, m_messages);
-    m_frontEnd.SetConnectedProbe([this] { return m_session->Connected(); });
+    session_ = std::make_unique<ConnectionSession>(*bus_, clock_, doc_, *claims_, frontEnd_, events_);
+    frontEnd_.SetConnectedProbe([this] { return session_->Connected(); });
+    if (!io.options.trace.empty()) {
+        trace_ = LinkTrace::ToFile(io.options.trace, clock_, &traceError_);
+        session_->Link().SetTrace(trace_.get());
+    }
+}
+
+int UnitConnection::Ready() {
+    return traceError_.empty() ? kExitOk : io_.Fail(kExitUsage, traceError_);
 }
 
 UnitConnection::~UnitConnection() {
     Disconnect();
-    m_firmware.reset();
-    m_session.reset();
+    firmware_.reset();
+    session_.reset();
 }
 
 FirmwareUpdate& UnitConnection::Firmware() {
-    if (!m_firmware) {
-        m_firmware = std::make_unique<FirmwareUpdate>(*m_session, m_updateSettings);
+    if (!firmware_) {
+        firmware_ = std::make_unique<FirmwareUpdate>(*session_, updateSettings_);
     }
-    return *m_firmware;
+    return *firmware_;
 }
 
 bool UnitConnection::PumpUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
+        if (StopNow() || std::chrono::steady_clock::now() > end) {
             return false;
         }
-        if (const auto message = m_messages.Take(kPumpWait)) {
-            m_session->OnMessage(message->id, message->wParam, message->lParam);
+        if (const auto event = events_.Take(kPumpWait)) {
+            session_->OnEvent(*event);
         }
     }
     return true;
 }
 
 int UnitConnection::Connect(bool identityOnly) {
-    ConnectionSession& session = *m_session;
+    ConnectionSession& session = *session_;
     // Identifying does not wait for the read-back that follows, so it shows no bar for it.
-    m_frontEnd.SetActivity(identityOnly ? "" : "reading the unit");
+    frontEnd_.SetActivity(identityOnly ? "" : "reading the unit");
     session.Start();
     // The start-up connection is the first message; it opens the unit if there is one.
-    PumpUntil([this] { return m_messages.Empty(); }, kConnectLimit);
+    PumpUntil([this] { return events_.Empty(); }, kConnectLimit);
     if (!session.Connected() && session.LastEnd() == ConnectionSession::EndReason::kNone) {
-        return Fail(kExitUnit, m_io.options.virtualHid.empty()
+        // A unit that was found but could not be opened is named with the reason.
+        if (!session.EndDetail().empty()) {
+            return Fail(kExitUnit, session.EndDetail());
+        }
+        return Fail(kExitUnit, io_.options.virtualHid.empty()
                                    ? "no unit found"
-                                   : "no unit answers at " + m_io.options.virtualHid);
+                                   : "no unit answers at " + io_.options.virtualHid);
     }
     const bool arrived = PumpUntil(
         [&] {
@@ -125,21 +144,21 @@ int UnitConnection::Connect(bool identityOnly) {
     if (!arrived) {
         return Fail(kExitUnit, "the unit did not finish its read-back in time");
     }
-    m_frontEnd.SetActivity("transfer");
+    frontEnd_.SetActivity("transfer");
     EndProgress();
     return kExitOk;
 }
 
 void UnitConnection::EndProgress() {
     // What the command prints next must not land on the bar's line.
-    m_frontEnd.Progress().Finish();
+    frontEnd_.Progress().Finish();
 }
 
 int UnitConnection::WaitForTransfer() {
-    if (!PumpUntil([this] { return !m_session->Busy() || !m_session->Connected(); }, kTransferLimit)) {
+    if (!PumpUntil([this] { return !session_->Busy() || !session_->Connected(); }, kTransferLimit)) {
         return Fail(kExitUnit, "the transfer did not finish in time");
     }
-    if (!m_session->Connected()) {
+    if (!session_->Connected()) {
         return ConnectionLost();
     }
     const int status = Drain();
@@ -150,49 +169,104 @@ int UnitConnection::WaitForTransfer() {
 }
 
 int UnitConnection::Drain() {
-    ConnectionSession& session = *m_session;
+    ConnectionSession& session = *session_;
     if (!session.Connected()) {
         return ConnectionLost();
     }
     // A poll whose reply ends a sequence: once it is answered, so is everything queued before it.
-    const int hides = m_frontEnd.Hides();
-    SendData marker = BuildStatusPoll();
-    marker.m_bEndsOnAnyReply = 1;
-    {
-        std::lock_guard lock(session.LinkLock());
-        session.Command().Push(std::move(marker));
-    }
-    if (!PumpUntil([&] { return m_frontEnd.Hides() > hides || !session.Connected(); }, kTransferLimit)) {
+    const int hides = frontEnd_.Hides();
+    session.QueueFence();
+    if (!PumpUntil([&] { return frontEnd_.Hides() > hides || !session.Connected(); }, kTransferLimit)) {
         return Fail(kExitUnit, "the unit did not answer in time");
     }
     return session.Connected() ? kExitOk : ConnectionLost();
 }
 
 void UnitConnection::Disconnect() {
-    if (m_session && m_session->Connected()) {
-        m_session->OnConnectButton();
+    if (session_ && session_->Connected()) {
+        session_->OnConnectButton();
     }
 }
 
+StopRequest UnitConnection::Requested() const {
+    return stops_ != nullptr ? stops_->First() : StopRequest::kNone;
+}
+
+bool UnitConnection::StopNow() {
+    const StopRequest request = Requested();
+    if (request == StopRequest::kNone || finishing_) {
+        return false;
+    }
+    if (uninterruptible_.empty()) {
+        return true;
+    }
+    if (!heldNoted_) {
+        heldNoted_ = true;
+        // Said even with --quiet: the user asked for something and is owed the reason it waits.
+        const std::string line = fmt::format("dsptool: {}: {} cannot be interrupted safely; it ends first",
+                                             Describe(request), uninterruptible_);
+        if (frontEnd_.Progress().Active() && !io_.options.quiet) {
+            frontEnd_.Progress().Note(line);
+        } else {
+            io_.err << line << '\n' << std::flush;
+        }
+    }
+    return false;
+}
+
+int UnitConnection::Finish(int status) {
+    const bool stopped = StopNow();
+    finishing_ = true;
+    bool restored = false;
+    // An update or reset that failed is not a transfer: its packets are not the kind to stop.
+    if ((status != kExitOk || stopped) && uninterruptible_.empty() && session_->Connected() &&
+        session_->Transfers().StopAtSafePoint()) {
+        frontEnd_.CutTransferShort();
+        // Everything queued from here on is the end of a part and the restore.
+        restored = PumpUntil([this] { return session_->QueuedCount() == 0 || !session_->Connected(); },
+                             kRestoreLimit) &&
+                   session_->Connected();
+    }
+    Disconnect();
+    const StopRequest request = Requested();
+    if (request == StopRequest::kNone) {
+        return status;
+    }
+    if (stopped) {
+        frontEnd_.Progress().Stop();
+        std::string how = "stopped";
+        if (restored) {
+            how = session_->Transfers().MutedSomething()
+                      ? "stopped at a safe point; the switches the transfer turned off are as they were"
+                      : "stopped at a safe point";
+        }
+        io_.err << fmt::format("dsptool: {}: {}\n", Describe(request), how) << std::flush;
+    }
+    return ExitStatusFor(request);
+}
+
 int UnitConnection::Fail(ExitCode code, const std::string& message) {
-    m_frontEnd.Progress().Stop();
+    if (StopNow()) {
+        return ExitStatusFor(Requested());
+    }
+    frontEnd_.Progress().Stop();
     std::string line = message;
-    const auto& shown = m_frontEnd.Shown();
-    if (shown.size() > m_reported) {
+    const auto& shown = frontEnd_.Shown();
+    if (shown.size() > reported_) {
         const std::string_view text = SessionTextOf(shown.back()).Current();
         if (!text.empty()) {
             line += " (" + std::string(text) + ")";
         }
-        m_reported = shown.size();
+        reported_ = shown.size();
     }
-    return m_io.Fail(code, line);
+    return io_.Fail(code, line);
 }
 
 int UnitConnection::ConnectionLost() {
-    const ConnectionSession::EndReason reason = m_session->LastEnd();
+    const ConnectionSession::EndReason reason = session_->LastEnd();
     if (reason == ConnectionSession::EndReason::kUpdateFailed) {
-        return Fail(kExitUnit,
-                    fmt::format("{} at step 0x{:02X}", Describe(reason), m_session->RefusedStep()));
+        return Fail(kExitUnit, fmt::format("{} at step 0x{:02X}", Describe(reason), session_->RefusedStep()));
     }
-    return Fail(kExitUnit, Describe(reason));
+    const std::string& detail = session_->EndDetail();
+    return Fail(kExitUnit, Describe(reason) + (detail.empty() ? "" : ": " + detail));
 }

@@ -69,7 +69,7 @@ void BitButton::SetCursorFlag(bool on) {
 
 QSize BitButton::sizeHint() const {
     if (!source_[0][kNormal].isNull()) {
-        return source_[0][kNormal].size();
+        return SkinPainter::LogicalSize(source_[0][kNormal]);
     }
     return {fontMetrics().horizontalAdvance(text()) + 20, 24};
 }

@@ -35,7 +35,7 @@ void BitmapSlider::SetChannelBitmaps(const QPixmap& channel, const QPixmap& acti
     channel_ = SkinPainter::Keyed(channel, transparent, key);
     channelActive_ = SkinPainter::Keyed(active, transparent, key);
     if (!channel_.isNull()) {
-        setFixedSize(channel_.size());
+        setFixedSize(SkinPainter::LogicalSize(channel_));
     }
     update();
 }
@@ -94,7 +94,7 @@ void BitmapSlider::SetFocusMark() {
 
 QSize BitmapSlider::ThumbSize() const {
     if (!thumb_.isNull()) {
-        return thumb_.size();
+        return SkinPainter::LogicalSize(thumb_);
     }
     // Procedural thumb: a cap across the channel.
     return vertical_ ? QSize(std::min(width(), kFallbackThumbWidth), kFallbackThumbLength)
@@ -103,7 +103,7 @@ QSize BitmapSlider::ThumbSize() const {
 
 QSize BitmapSlider::sizeHint() const {
     if (!channel_.isNull()) {
-        return channel_.size();
+        return SkinPainter::LogicalSize(channel_);
     }
     return vertical_ ? QSize(kFallbackThumbWidth, 160) : QSize(160, kFallbackThumbWidth);
 }
@@ -291,7 +291,11 @@ void BitmapSlider::DrawChannel(QPainter& p) const {
     if (!channel_.isNull()) {
         p.drawPixmap(0, 0, channel_);
         if (!channelActive_.isNull() && isEnabled()) {
-            p.drawPixmap(before, channelActive_, before);
+            // The source rectangle is in the picture's own pixels, which a scaled window multiplies.
+            const qreal ratio = channelActive_.devicePixelRatio();
+            const QRectF source(before.x() * ratio, before.y() * ratio, before.width() * ratio,
+                                before.height() * ratio);
+            p.drawPixmap(QRectF(before), channelActive_, source);
         }
         return;
     }

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class NumEdit;
+#include "controls/NumEdit.h"
 
 // Skinned fader: a channel picture and a thumb picture (procedural ones when none are given).
 // The thumb is dragged, click-stepped, or moved with keys and the wheel. Reports its position,

@@ -20,7 +20,7 @@ void BtnPng::SetImages(const QPixmap& normal, const QPixmap& hover, const QPixma
     images_[1][kHover] = checkedHover;
     images_[1][kPressed] = checkedPressed;
     if (!normal.isNull()) {
-        setFixedSize(normal.size());
+        setFixedSize(SkinPainter::LogicalSize(normal));
     }
     update();
 }
@@ -40,7 +40,7 @@ void BtnPng::SetCursorFlag(bool on) {
 }
 
 QSize BtnPng::sizeHint() const {
-    return images_[0][kNormal].isNull() ? QSize(32, 32) : images_[0][kNormal].size();
+    return images_[0][kNormal].isNull() ? QSize(32, 32) : SkinPainter::LogicalSize(images_[0][kNormal]);
 }
 
 void BtnPng::paintEvent(QPaintEvent*) {

@@ -60,7 +60,7 @@ void ComBoxBtn::SetBitmaps(const QPixmap& normal, const QPixmap& hover) {
     normal_ = normal;
     hover_pm_ = hover;
     if (!normal.isNull()) {
-        setFixedSize(normal.size());
+        setFixedSize(SkinPainter::LogicalSize(normal));
     }
     update();
 }
@@ -79,7 +79,7 @@ bool ComBoxBtn::IsListOpen() const {
 }
 
 QSize ComBoxBtn::sizeHint() const {
-    return normal_.isNull() ? QSize(110, 24) : normal_.size();
+    return normal_.isNull() ? QSize(110, 24) : SkinPainter::LogicalSize(normal_);
 }
 
 void ComBoxBtn::OpenList() {

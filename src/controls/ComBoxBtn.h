@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class ComBoxList;
+#include "controls/ComBoxList.h"
 
 // Owner-drawn selector with its own drop-down list. Choosing an item in the list, with the keys, or
 // turning the wheel over the closed box posts chosen(item index).

@@ -10,18 +10,14 @@ inline constexpr int kSelectorListId = 1825;
 inline constexpr int kMessageBoxId = 1000;
 inline constexpr const char* kMessageBoxWindowText = "{62BAB41D-B6BB-402C-89EF-5B86830DF68C}";
 
-// Timers: id and period in milliseconds.
-inline constexpr int kFaderTimerId = 5;
+// Timer periods in milliseconds.
 inline constexpr int kFaderTimerMs = 50;
-inline constexpr int kSpinTimerId = 550;
 inline constexpr int kSpinReportMs = 400;
-inline constexpr int kMessageBoxTimerId = 100;
 inline constexpr int kMessageBoxTimerMs = 1000;
 
 // Sound-effect slot buttons: six in the save dialog, six in the load dialog, slots 1..6 in order.
 inline constexpr int kSaveSlotButtonFirst = 2401;
 inline constexpr int kLoadSlotButtonFirst = 2419;
-inline constexpr int kSlotButtonCount = 6;
 
 // Value types of the numeric fields: how a raw value is shown, committed and read back.
 enum NumValueType : int {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/ControlId.h"
+#include "controls/SkinPainter.h"
 
 MyProgressCtrl::MyProgressCtrl(int id, QWidget* parent) : QWidget(parent) {
     ControlId::Assign(this, id);
@@ -15,7 +16,7 @@ void MyProgressCtrl::SetBitmaps(const QPixmap& empty, const QPixmap& full) {
     empty_ = empty;
     full_ = full;
     if (!empty_.isNull()) {
-        setFixedSize(empty_.size());
+        setFixedSize(SkinPainter::LogicalSize(empty_));
     }
     update();
 }
@@ -32,7 +33,7 @@ void MyProgressCtrl::SetPos(int position) {
 }
 
 QSize MyProgressCtrl::sizeHint() const {
-    return empty_.isNull() ? QSize(200, 14) : empty_.size();
+    return empty_.isNull() ? QSize(200, 14) : SkinPainter::LogicalSize(empty_);
 }
 
 int MyProgressCtrl::FilledWidth() const {
@@ -55,7 +56,10 @@ void MyProgressCtrl::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), g);
     }
     if (!full_.isNull()) {
-        p.drawPixmap(QRect(0, 0, filled, full_.height()), full_, QRect(0, 0, filled, full_.height()));
+        // The source rectangle is in the picture's own pixels, which a scaled window multiplies.
+        const qreal ratio = full_.devicePixelRatio();
+        const int height = SkinPainter::LogicalSize(full_).height();
+        p.drawPixmap(QRectF(0, 0, filled, height), full_, QRectF(0, 0, filled * ratio, height * ratio));
     } else if (filled > 0) {
         QLinearGradient g(0, 0, 0, height());
         g.setColorAt(0, QColor(120, 200, 255));

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "controls/ControlIds.h"
+#include "dsp/NumberText.h"
 #include "model/DataDefine.h"
-#include "model/NumberText.h"
 
 namespace {
 

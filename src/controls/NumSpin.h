@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class NumEdit;
+#include "controls/NumEdit.h"
 
 // Up-down control paired with a NumEdit (its buddy). It holds the range, steps the value (on the
 // frequency grid for the grid types), and is the object through which owners read and write the

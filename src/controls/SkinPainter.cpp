@@ -52,3 +52,7 @@ QPixmap SkinPainter::Keyed(const QPixmap& picture, bool transparent, QColor key)
     keyed.setMask(picture.createMaskFromColor(key, Qt::MaskInColor));
     return keyed;
 }
+
+QSize SkinPainter::LogicalSize(const QPixmap& picture) {
+    return picture.deviceIndependentSize().toSize();
+}

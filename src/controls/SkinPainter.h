@@ -14,4 +14,7 @@ public:
 
     static void DrawButtonFace(QPainter& p, const QRect& r, Face face, qreal radius = 3.0);
     static QPixmap Keyed(const QPixmap& picture, bool transparent, QColor key);
+    // The size a picture takes in the layout: its pixels over its device pixel ratio (artwork
+    // drawn for a scaled window has more pixels than layout pixels).
+    static QSize LogicalSize(const QPixmap& picture);
 };

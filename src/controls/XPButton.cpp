@@ -28,7 +28,7 @@ void XPButton::SetBitmaps(const QPixmap& normal, const QPixmap& hover, const QPi
     source_[1][kFocus] = checkedFocus;
     Rekey();
     if (!normal.isNull()) {
-        setFixedSize(normal.size());
+        setFixedSize(SkinPainter::LogicalSize(normal));
     }
 }
 
@@ -70,7 +70,7 @@ void XPButton::SetCursorFlag(bool on) {
 
 QSize XPButton::sizeHint() const {
     if (!source_[0][kNormal].isNull()) {
-        return source_[0][kNormal].size();
+        return SkinPainter::LogicalSize(source_[0][kNormal]);
     }
     return {fontMetrics().horizontalAdvance(text()) + 24, 26};
 }

@@ -23,7 +23,7 @@ void xSkinButton::SetBitmaps(const QPixmap& normal, const QPixmap& hover, const 
     hover_pm_ = hover;
     pressed_ = pressed;
     if (!normal.isNull()) {
-        setFixedSize(normal.size());
+        setFixedSize(SkinPainter::LogicalSize(normal));
     }
     update();
 }
@@ -66,7 +66,7 @@ void xSkinButton::SetCursorFlag(bool on) {
 }
 
 QSize xSkinButton::sizeHint() const {
-    return normal_.isNull() ? QSize(28, 28) : normal_.size();
+    return normal_.isNull() ? QSize(28, 28) : SkinPainter::LogicalSize(normal_);
 }
 
 void xSkinButton::paintEvent(QPaintEvent*) {

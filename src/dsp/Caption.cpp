@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "model/NumberText.h"
+#include "dsp/NumberText.h"
 
 namespace dsp {
 namespace {

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 
-#include "dsp/PixelMap.h"
 #include "dsp/Vectorise.h"
 
 namespace dsp {
@@ -23,44 +22,30 @@ inline std::uint64_t NotFinite(double v) {
 
 }  // namespace
 
-ChannelCurve::ChannelCurve() : m_changes(std::make_shared<std::uint64_t>(0)) {}
+ChannelCurve::ChannelCurve() : changes_(std::make_shared<std::uint64_t>(0)) {}
 
 void ChannelCurve::Attach(std::span<FilterResponse* const> filters) {
-    m_filters.assign(filters.begin(), filters.end());
-    for (FilterResponse* f : m_filters) {
-        f->Watch(m_changes);
+    filters_.assign(filters.begin(), filters.end());
+    for (FilterResponse* f : filters_) {
+        f->Watch(changes_);
     }
-    m_summed = false;
-}
-
-void ChannelCurve::SetGraphSize(int width, int height) {
-    if (m_mapped && width == m_width && height == m_height) {
-        return;
-    }
-    m_width = width;
-    m_height = height;
-    for (std::size_t i = 0; i < kGridPoints; ++i) {
-        m_points[i].x = FreqToX(kFrequencyGrid[i], width) + kPlotLeft;
-        m_pointsF[i].x = static_cast<float>(FreqToXF(kFrequencyGrid[i], width) + kPlotLeft);
-    }
-    MapPoints();
-    ++m_version;
+    summed_ = false;
 }
 
 bool ChannelCurve::Update() {
-    if (m_summed && *m_changes == m_changesSeen) {
+    if (summed_ && *changes_ == changesSeen_) {
         return false;
     }
-    m_changesSeen = *m_changes;
-    bool afresh = !m_summed;
+    changesSeen_ = *changes_;
+    bool afresh = !summed_;
     std::array<std::size_t, kMaxDifferences> changed{};
     std::size_t changedCount = 0;
-    for (std::size_t k = 0; k < m_filters.size() && !afresh; ++k) {
-        const std::uint64_t version = m_filters[k]->Version();
-        if (version == m_seen[k]) {
+    for (std::size_t k = 0; k < filters_.size() && !afresh; ++k) {
+        const std::uint64_t version = filters_[k]->Version();
+        if (version == seen_[k]) {
             continue;
         }
-        if (version == m_seen[k] + 1 && changedCount < kMaxDifferences) {
+        if (version == seen_[k] + 1 && changedCount < kMaxDifferences) {
             changed[changedCount++] = k;
         } else {
             afresh = true;
@@ -69,33 +54,32 @@ bool ChannelCurve::Update() {
     if (!afresh && changedCount == 0) {
         return false;  // parameters changed but drew the same
     }
-    if (!afresh && ++m_incrementalUpdates < kRebuildEvery &&
+    if (!afresh && ++incrementalUpdates_ < kRebuildEvery &&
         AddDifferences(std::span<const std::size_t>(changed.data(), changedCount))) {
         for (std::size_t i = 0; i < changedCount; ++i) {
-            m_seen[changed[i]] = m_filters[changed[i]]->Version();
+            seen_[changed[i]] = filters_[changed[i]]->Version();
         }
     } else {
         SumAfresh();
     }
-    MapPoints();
-    ++m_version;
+    ++version_;
     return true;
 }
 
 void ChannelCurve::SumAfresh() {
-    m_incrementalUpdates = 0;
-    m_summed = true;
-    m_seen.resize(m_filters.size());
-    m_sum.fill(0.0);
-    for (std::size_t k = 0; k < m_filters.size(); ++k) {
-        FilterResponse& f = *m_filters[k];
-        m_seen[k] = f.Version();
+    incrementalUpdates_ = 0;
+    summed_ = true;
+    seen_.resize(filters_.size());
+    sum_.fill(0.0);
+    for (std::size_t k = 0; k < filters_.size(); ++k) {
+        FilterResponse& f = *filters_[k];
+        seen_[k] = f.Version();
         if (f.IsFlat()) {
             continue;  // adds exactly 0 dB
         }
         const Response& v = f.Values();
         for (std::size_t i = 0; i < kGridPoints; ++i) {
-            m_sum[i] += v[i];
+            sum_[i] += v[i];
         }
     }
 }
@@ -103,34 +87,16 @@ void ChannelCurve::SumAfresh() {
 DSP_VECTOR_CLONES bool ChannelCurve::AddDifferences(std::span<const std::size_t> changed) {
     std::uint64_t infinite = 0;
     for (const std::size_t k : changed) {
-        FilterResponse& f = *m_filters[k];
+        FilterResponse& f = *filters_[k];
         const Response& now = f.Values();
         const Response& before = f.PreviousValues();
         for (std::size_t i = 0; i < kGridPoints; ++i) {
-            m_sum[i] += now[i] - before[i];
-            infinite |= NotFinite(m_sum[i]);
+            sum_[i] += now[i] - before[i];
+            infinite |= NotFinite(sum_[i]);
         }
     }
     // An infinite value (a section with a zero on the grid) cannot be subtracted out again.
     return infinite == 0;
-}
-
-DSP_VECTOR_CLONES void ChannelCurve::MapPoints() {
-    m_mapped = true;
-    // DbToY and DbToYF written out, into plain arrays first so that loop vectorises; the points
-    // are then filled in a simple copy.
-    const double scale = m_height / 40.0;
-    std::array<int, kGridPoints> y;
-    std::array<float, kGridPoints> yf;
-    for (std::size_t i = 0; i < kGridPoints; ++i) {
-        const double v = scale * (kMaxGainDb - m_sum[i]);
-        yf[i] = static_cast<float>(v + kPlotTop);
-        y[i] = TruncToPixel(v + 0.5) + kPlotTop;
-    }
-    for (std::size_t i = 0; i < kGridPoints; ++i) {
-        m_points[i].y = y[i];
-        m_pointsF[i].y = yf[i];
-    }
 }
 
 }  // namespace dsp

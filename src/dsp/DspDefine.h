@@ -1,23 +1,19 @@
 #pragma once
 
-#include "model/DataDefine.h"
+#include "dsp/FilterVocabulary.h"
 
 // Named constants of the response layer: filter kinds and families, the design constants of the
 // unit's display filters and the graph margins every pixel position is offset by.
 
 namespace dsp {
 
-// Kinds, families, the "off" slope and the frequency range are the model's vocabulary
-// (model/DataDefine.h, kKind*, kFamily*, kSlopeOff, kMinFrequency, kMaxFrequency).
+// Kinds, families, the "off" slope and the frequency range are shared with the model
+// (dsp/FilterVocabulary.h, kKind*, kFamily*, kSlopeOff, kMinFrequency, kMaxFrequency).
 
 // Slopes: shelves 0/1 = 6/12 dB/Oct; crossovers 0..6 = 12..48 dB/Oct.
 inline constexpr int kShelfSlope6 = 0;
 inline constexpr int kShelfSlope12 = 1;
 inline constexpr int kCrossoverRows = 7;
-
-// Layout modes of a filter's handles.
-inline constexpr int kLayoutCrossover = 0;
-inline constexpr int kLayoutBand = 1;
 
 // A crossover at the edge of the audio band is off.
 inline constexpr int kHighPassOffHz = kMinFrequency;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "model/DataDefine.h"
+#include "dsp/FilterVocabulary.h"
 
 namespace dsp {
 namespace {
@@ -146,8 +146,8 @@ int NearestGridPoint(double hz) {
     return hz - *(above - 1) >= *above - hz ? i : i - 1;
 }
 
-int CrossoverRow(int slope, int altSlopeList) {
-    if (altSlopeList != 0 && slope == 1) {
+int CrossoverRow(int slope, bool altSlopeList) {
+    if (altSlopeList && slope == 1) {
         return 2;
     }
     if (slope < 0 || slope >= kCrossoverRows) {
@@ -207,7 +207,7 @@ Cascade DesignShelf(int kind, int frequency, double gain, int slope) {
     return out;
 }
 
-Cascade DesignCrossover(int kind, int frequency, int family, int slope, int altSlopeList) {
+Cascade DesignCrossover(int kind, int frequency, int family, int slope, bool altSlopeList) {
     Cascade out;
     const int row = CrossoverRow(slope, altSlopeList);
     if (row < 0 || (kind != kKindHighPass && kind != kKindLowPass)) {

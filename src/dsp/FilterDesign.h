@@ -16,11 +16,11 @@ Cascade DesignPeaking(int frequency, double gain, double bandwidth);
 // smooth function of the frequency, for fitting bands before they are snapped to the unit's values.
 Cascade DesignPeakingAt(double f0, double gain, double bandwidth);
 Cascade DesignShelf(int kind, int frequency, double gain, int slope);
-Cascade DesignCrossover(int kind, int frequency, int family, int slope, int altSlopeList);
+Cascade DesignCrossover(int kind, int frequency, int family, int slope, bool altSlopeList);
 
 // The design row of a crossover slope: the short slope list labels slope 1 "18dB/Oct" but draws it
 // with the 24 dB/Oct row. Returns -1 for a slope with no row (off or out of range).
-int CrossoverRow(int slope, int altSlopeList);
+int CrossoverRow(int slope, bool altSlopeList);
 
 // The grid point a peaking band is designed at: nearest grid frequency, a tie taking the upper point.
 int NearestGridPoint(double hz);

@@ -10,17 +10,17 @@ struct FilterParams {
     int kind = kKindPeaking;
     int frequency = 1000;  // Hz, the frequency the user set
     double gain = 0.0;     // dB
-    int flat = 1;
-    int bypass = 0;
+    bool flat = true;
+    bool bypass = false;
     double bandwidth = 0.2;  // octaves
     int family = kFamilyButterworth;
     int slope = 2;
-    int altSlopeList = 0;
-    int graphic = 0;
+    bool altSlopeList = false;
+    bool graphic = false;
     int bandIndex = 0;
-    int layoutMode = kLayoutBand;
+    FilterLayout layoutMode = FilterLayout::kBand;
 
-    bool BypassedOrFlat() const { return bypass != 0 || flat != 0; }
+    bool BypassedOrFlat() const { return bypass || flat; }
 };
 
 // True when two parameter sets give the same response curve (the fields the designs read).

@@ -6,27 +6,27 @@
 namespace dsp {
 
 bool FilterResponse::SetParams(const FilterParams& p) {
-    const bool changed = m_version == 0 || !SameResponse(p, m_params);
-    m_params = p;
+    const bool changed = version_ == 0 || !SameResponse(p, params_);
+    params_ = p;
     if (changed) {
-        m_stale = true;
-        if (m_changes) {
-            ++*m_changes;
+        stale_ = true;
+        if (changes_) {
+            ++*changes_;
         }
     }
     return changed;
 }
 
 void FilterResponse::Evaluate() {
-    m_stale = false;
-    Cascade sections = DesignFilter(m_params);
-    if (m_version > 0 && sections == m_sections) {
+    stale_ = false;
+    Cascade sections = DesignFilter(params_);
+    if (version_ > 0 && sections == sections_) {
         return;  // e.g. a flat band moved: nothing to draw differently
     }
-    m_sections = sections;
-    m_previous = m_values;
-    EvaluateCascade(m_sections, m_values);
-    ++m_version;
+    sections_ = sections;
+    previous_ = values_;
+    EvaluateCascade(sections_, values_);
+    ++version_;
 }
 
 }  // namespace dsp

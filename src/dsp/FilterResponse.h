@@ -16,47 +16,47 @@ class FilterResponse {
 public:
     // Returns true when the new parameters change the curve.
     bool SetParams(const FilterParams& p);
-    const FilterParams& Params() const { return m_params; }
+    const FilterParams& Params() const { return params_; }
 
     // Every parameter change that can alter the curve counts up this shared counter, so whoever
     // sums several filters learns of a change without asking each filter.
-    void Watch(std::shared_ptr<std::uint64_t> changes) { m_changes = std::move(changes); }
+    void Watch(std::shared_ptr<std::uint64_t> changes) { changes_ = std::move(changes); }
 
     const Cascade& Sections() {
         Refresh();
-        return m_sections;
+        return sections_;
     }
     const Response& Values() {
         Refresh();
-        return m_values;
+        return values_;
     }
     // Counts the evaluations that changed the curve; PreviousValues() is the curve of the count before.
     std::uint64_t Version() {
         Refresh();
-        return m_version;
+        return version_;
     }
-    const Response& PreviousValues() const { return m_previous; }
+    const Response& PreviousValues() const { return previous_; }
     // True when the current curve is 0 dB everywhere (no sections).
     bool IsFlat() {
         Refresh();
-        return m_sections.Empty();
+        return sections_.Empty();
     }
 
 private:
     void Refresh() {
-        if (m_stale) {
+        if (stale_) {
             Evaluate();
         }
     }
     void Evaluate();
 
-    FilterParams m_params;
-    bool m_stale = true;
-    Cascade m_sections;
-    Response m_values{};
-    Response m_previous{};
-    std::uint64_t m_version = 0;
-    std::shared_ptr<std::uint64_t> m_changes;
+    FilterParams params_;
+    bool stale_ = true;
+    Cascade sections_;
+    Response values_{};
+    Response previous_{};
+    std::uint64_t version_ = 0;
+    std::shared_ptr<std::uint64_t> changes_;
 };
 
 }  // namespace dsp

@@ -7,8 +7,8 @@ namespace dsp {
 GridTrig::GridTrig() {
     for (std::size_t i = 0; i < kGridPoints; ++i) {
         const double w = Omega(kFrequencyGrid[i]);
-        m_cos[i] = std::cos(w);
-        m_sin[i] = std::sin(w);
+        cos_[i] = std::cos(w);
+        sin_[i] = std::sin(w);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "dsp/DspDefine.h"
-#include "model/DataDefine.h"
+#include "dsp/FilterVocabulary.h"
 
 namespace dsp {
 
@@ -18,14 +18,14 @@ public:
     // The evaluation's angular frequency of a frequency in Hz.
     static double Omega(double hz) { return kEvalTwoPi * hz / kSampleRate; }
 
-    const Response& Cos() const { return m_cos; }
-    const Response& Sin() const { return m_sin; }
+    const Response& Cos() const { return cos_; }
+    const Response& Sin() const { return sin_; }
 
 private:
     GridTrig();
 
-    Response m_cos{};
-    Response m_sin{};
+    Response cos_{};
+    Response sin_{};
 };
 
 }  // namespace dsp

@@ -112,7 +112,7 @@ void LayoutCrossoverHandle(const FilterParams& p, int width, int height, FilterB
 }
 
 void LayoutHandles(const FilterParams& p, int width, int height, FilterBoxes& boxes) {
-    if (p.layoutMode == kLayoutCrossover) {
+    if (p.layoutMode == FilterLayout::kCrossover) {
         LayoutCrossoverHandle(p, width, height, boxes);
     } else {
         LayoutBandHandles(p, width, height, boxes);

@@ -13,7 +13,7 @@ namespace {
 constexpr int kStepProgressIndex = 1;  // any nonzero index: each reply moves the update's bar on
 }  // namespace
 
-BlockSender::BlockSender(FirmwareFile& file, KTVCommand& command) : m_file(file), m_command(command) {}
+BlockSender::BlockSender(FirmwareFile& file, KTVCommand& command) : file_(file), command_(command) {}
 
 SendData BlockSender::StepPacket(int step, std::span<const std::uint8_t> payload) {
     std::vector<std::uint8_t> frame = {kFrameSync,
@@ -40,11 +40,11 @@ SendData BlockSender::StepPacket(int step, std::span<const std::uint8_t> payload
 }
 
 void BlockSender::Queue(int step, std::span<const std::uint8_t> payload) {
-    m_command.Push(StepPacket(step, payload));
+    command_.Push(StepPacket(step, payload));
 }
 
 void BlockSender::QueueNextBlocks() {
-    m_file.WithState([this](UpdateState& state) {
+    file_.WithState([this](UpdateState& state) {
         if (state.firstCall) {
             state.firstCall = false;  // the writer pauses and asks again
             return;

@@ -43,6 +43,6 @@ private:
     void ControllerSender(UpdateState& state);
     void Queue(int step, std::span<const std::uint8_t> payload);
 
-    FirmwareFile& m_file;
-    KTVCommand& m_command;
+    FirmwareFile& file_;
+    KTVCommand& command_;
 };

@@ -1,7 +1,7 @@
 #include "firmware/FirmwareFile.h"
 
 #include <fstream>
-#include <iterator>
+#include <system_error>
 
 namespace {
 
@@ -24,26 +24,49 @@ FirmwareFile::Kind FirmwareFile::KindOf(const std::string& path) {
 }
 
 FirmwareFile::LoadResult FirmwareFile::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path)) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // Followed through links: /dev/zero behind a link is a device all the same.
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status)) {
         return LoadResult::kCannotOpen;
     }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    if (!fs::is_regular_file(status)) {
+        // Opening a FIFO waits for a writer; reading a device never ends.
+        return LoadResult::kNotAFile;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
         return LoadResult::kCannotOpen;
     }
 
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(mutex_);
     // Everything but the checksum starts afresh, whatever the file turns out to be.
-    const std::optional<std::uint8_t> checksum = m_state.checksum;
-    m_state = UpdateState{};
-    m_state.checksum = checksum;
-    m_kind = Kind::kNone;
+    const std::optional<std::uint8_t> checksum = state_.checksum;
+    state_ = UpdateState{};
+    state_.checksum = checksum;
+    kind_ = Kind::kNone;
 
     const Kind kind = KindOf(path);
     if (kind == Kind::kNone) {
         return LoadResult::kWrongType;
     }
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error || size > kMaxFileSize) {
+        return error ? LoadResult::kCannotOpen : LoadResult::kTooLarge;
+    }
+    lock.unlock();
+    // At most one byte more than the limit, should the file grow meanwhile.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        return LoadResult::kCannotOpen;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kMaxFileSize) {
+        return LoadResult::kTooLarge;
+    }
+    lock.lock();
     if (bytes.empty()) {
         return LoadResult::kEmpty;
     }
@@ -53,35 +76,35 @@ FirmwareFile::LoadResult FirmwareFile::Load(const std::string& path) {
         for (std::size_t i = kChecksumFrom; i < bytes.size(); ++i) {
             sum ^= bytes[i];
         }
-        m_state.checksum = sum;
-        m_state.mainUnitLoaded = true;
+        state_.checksum = sum;
+        state_.mainUnitLoaded = true;
         blockSize = kMainBlockSize;
-        m_state.progressSteps = static_cast<int>(bytes.size() / blockSize) + kExtraSteps;
-        m_state.mainData = std::move(bytes);
+        state_.progressSteps = static_cast<int>(bytes.size() / blockSize) + kExtraSteps;
+        state_.mainData = std::move(bytes);
     } else {
-        m_state.progressSteps = static_cast<int>(bytes.size() / blockSize) + kExtraSteps;
-        m_state.controllerData = std::move(bytes);
+        state_.progressSteps = static_cast<int>(bytes.size() / blockSize) + kExtraSteps;
+        state_.controllerData = std::move(bytes);
     }
-    m_kind = kind;
+    kind_ = kind;
     return LoadResult::kLoaded;
 }
 
 FirmwareFile::Kind FirmwareFile::LoadedKind() const {
-    std::lock_guard lock(m_mutex);
-    return m_kind;
+    std::lock_guard lock(mutex_);
+    return kind_;
 }
 
 int FirmwareFile::ProgressSteps() const {
-    std::lock_guard lock(m_mutex);
-    return m_state.progressSteps;
+    std::lock_guard lock(mutex_);
+    return state_.progressSteps;
 }
 
 bool FirmwareFile::MainUnitLoaded() const {
-    std::lock_guard lock(m_mutex);
-    return m_state.mainUnitLoaded;
+    std::lock_guard lock(mutex_);
+    return state_.mainUnitLoaded;
 }
 
 std::optional<std::uint8_t> FirmwareFile::Checksum() const {
-    std::lock_guard lock(m_mutex);
-    return m_state.checksum;
+    std::lock_guard lock(mutex_);
+    return state_.checksum;
 }

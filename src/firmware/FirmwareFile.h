@@ -39,7 +39,9 @@ public:
     enum class LoadResult {
         kLoaded,
         kCannotOpen,  // missing or unreadable
+        kNotAFile,    // a folder, device, FIFO or socket (also through a link): never read
         kWrongType,   // the extension is neither "mva" nor "contr"
+        kTooLarge,    // larger than any image the unit takes
         kEmpty,       // nothing to send
     };
 
@@ -48,11 +50,15 @@ public:
     static constexpr std::uint8_t kChecksumSeed = 0x12;
     static constexpr std::size_t kChecksumFrom = 4;  // bytes 0..3 are not summed
     static constexpr int kExtraSteps = 6;
+    // Far above any image of the unit or its controller; a larger file is not firmware.
+    static constexpr std::uintmax_t kMaxFileSize = 16u * 1024u * 1024u;
 
     static Kind KindOf(const std::string& path);
 
     // Reads the whole file. Unless it cannot be opened, every sender state starts afresh and both
     // byte arrays are emptied first; only a file of a known kind with bytes in it fills one.
+    // What is not a regular file, has another extension or is too large is refused before a byte
+    // of it is read, so a device or a FIFO can neither hang the program nor fill its memory.
     LoadResult Load(const std::string& path);
 
     Kind LoadedKind() const;
@@ -63,12 +69,12 @@ public:
     // Runs f on the state under the mutex.
     template <typename F>
     auto WithState(F&& f) {
-        std::lock_guard lock(m_mutex);
-        return f(m_state);
+        std::lock_guard lock(mutex_);
+        return f(state_);
     }
 
 private:
-    mutable std::mutex m_mutex;
-    UpdateState m_state;
-    Kind m_kind = Kind::kNone;
+    mutable std::mutex mutex_;
+    UpdateState state_;
+    Kind kind_ = Kind::kNone;
 };

@@ -23,16 +23,16 @@ std::string CurrentPathPattern() {
 }  // namespace
 
 FirmwareUpdate::FirmwareUpdate(ConnectionSession& session, UpdateSettings& settings)
-    : m_session(session), m_settings(settings), m_sender(m_file, session.Command()) {
-    m_session.SetBlockProvider([this] { QueueNextBlocks(); });
+    : session_(session), settings_(settings), sender_(file_, session.Command()) {
+    session_.SetBlockProvider([this] { QueueNextBlocks(); });
 }
 
 FirmwareUpdate::~FirmwareUpdate() {
-    m_session.SetBlockProvider({});
+    session_.SetBlockProvider({});
 }
 
 bool FirmwareUpdate::Updating() const {
-    return const_cast<ConnectionSession&>(m_session).Flags().upgrade.load() != 0;
+    return const_cast<ConnectionSession&>(session_).Flags().upgrade.load();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -40,36 +40,36 @@ bool FirmwareUpdate::Updating() const {
 // ---------------------------------------------------------------------------------------------
 
 void FirmwareUpdate::LoadSettings() {
-    if (!m_settings.Exists()) {
-        m_pathPattern = CurrentPathPattern();
-        m_settings.Write(UpdateSettings::kName, m_path);
-        m_settings.Write(UpdateSettings::kPath, m_pathPattern);
+    if (!settings_.Exists()) {
+        pathPattern_ = CurrentPathPattern();
+        settings_.Write(UpdateSettings::kName, path_);
+        settings_.Write(UpdateSettings::kPath, pathPattern_);
         return;
     }
-    m_path = m_settings.Read(UpdateSettings::kName);
-    m_pathPattern = m_settings.Read(UpdateSettings::kPath);
+    path_ = settings_.Read(UpdateSettings::kName);
+    pathPattern_ = settings_.Read(UpdateSettings::kPath);
 }
 
 bool FirmwareUpdate::ChooseUpdateFile() {
-    const std::optional<std::string> chosen = m_session.FrontEnd().ChooseFile(FileDialog::kOpenUpdate);
+    const std::optional<std::string> chosen = session_.FrontEnd().ChooseFile(FileDialog::kOpenUpdate);
     if (!chosen) {
         return false;
     }
-    m_path = *chosen;
-    m_pathPattern = CurrentPathPattern();
-    m_settings.Write(UpdateSettings::kName, m_path);
-    m_settings.Write(UpdateSettings::kPath, m_pathPattern);
+    path_ = *chosen;
+    pathPattern_ = CurrentPathPattern();
+    settings_.Write(UpdateSettings::kName, path_);
+    settings_.Write(UpdateSettings::kPath, pathPattern_);
     return true;
 }
 
 bool FirmwareUpdate::LoadUpdateFile() {
-    SessionFrontEnd& frontEnd = m_session.FrontEnd();
-    const FirmwareFile::LoadResult result = m_file.Load(m_path);
-    LinkFlags& flags = m_session.Flags();
+    SessionFrontEnd& frontEnd = session_.FrontEnd();
+    const FirmwareFile::LoadResult result = file_.Load(path_);
+    LinkFlags& flags = session_.Flags();
     if (result != FirmwareFile::LoadResult::kCannotOpen) {
-        flags.mainUnitLoaded.store(0);
-        flags.upgradeFinished.store(0);
-        flags.upgradeFailed.store(0);
+        flags.mainUnitLoaded.store(false);
+        flags.upgradeFinished.store(false);
+        flags.upgradeFailed.store(false);
     }
     switch (result) {
         case FirmwareFile::LoadResult::kLoaded:
@@ -77,17 +77,25 @@ bool FirmwareUpdate::LoadUpdateFile() {
         case FirmwareFile::LoadResult::kWrongType:
             frontEnd.ShowMessage(SessionText::kUpgradeFileType);
             return false;
+        case FirmwareFile::LoadResult::kNotAFile:
+            frontEnd.ShowMessage(SessionText::kFirmwareNotAFile);
+            path_.clear();
+            return false;
+        case FirmwareFile::LoadResult::kTooLarge:
+            frontEnd.ShowMessage(SessionText::kFirmwareTooLarge);
+            path_.clear();
+            return false;
         case FirmwareFile::LoadResult::kCannotOpen:
         case FirmwareFile::LoadResult::kEmpty:
             // An empty file has nothing to send: refused before anything goes to the unit.
             frontEnd.ShowMessage(SessionText::kHexFileError);
-            m_path.clear();
+            path_.clear();
             return false;
     }
-    if (m_file.LoadedKind() == FirmwareFile::Kind::kController) {
+    if (file_.LoadedKind() == FirmwareFile::Kind::kController) {
         frontEnd.ShowMessage(SessionText::kControllerWarning);
     }
-    flags.mainUnitLoaded.store(m_file.MainUnitLoaded() ? 1 : 0);
+    flags.mainUnitLoaded.store(file_.MainUnitLoaded());
     return true;
 }
 
@@ -99,7 +107,7 @@ bool FirmwareUpdate::RefuseWhileUpdating() {
     if (!Updating()) {
         return false;
     }
-    m_session.FrontEnd().ShowMessage(SessionText::kDontCloseUpdate);
+    session_.FrontEnd().ShowMessage(SessionText::kDontCloseUpdate);
     return true;
 }
 
@@ -108,7 +116,7 @@ void FirmwareUpdate::OnChooseFile() {
         return;
     }
     ChooseUpdateFile();
-    m_session.FrontEnd().ShowUpdatePath(m_path);
+    session_.FrontEnd().ShowUpdatePath(path_);
 }
 
 bool FirmwareUpdate::OnCloseRequest() {
@@ -116,72 +124,72 @@ bool FirmwareUpdate::OnCloseRequest() {
 }
 
 void FirmwareUpdate::OnDialogClosed() {
-    m_session.Flags().upgrade.store(0);
+    session_.Flags().upgrade.store(false);
 }
 
 bool FirmwareUpdate::OnStartUpdate(const std::string& pathField) {
     if (Updating()) {
         return false;
     }
-    m_path = pathField;
-    m_session.SetTransportMode(0);
-    const bool wasConnected = m_session.Connected();
+    path_ = pathField;
+    session_.SetTransportMode(0);
+    const bool wasConnected = session_.Connected();
     if (!LoadUpdateFile()) {
-        m_session.FrontEnd().ShowUpdatePath(m_path);
+        session_.FrontEnd().ShowUpdatePath(path_);
         return false;
     }
     if (wasConnected) {
-        m_session.StopLink();
-        m_session.CloseUsbLink();
+        session_.StopLink();
+        session_.CloseUsbLink();
     }
-    m_session.SetTransportMode(0);
+    session_.SetTransportMode(0);
     if (!BeginUpdate()) {
         return false;
     }
-    m_session.Command().SetUpgradeProgress(0);
-    m_session.FrontEnd().SetUpgradeRange(m_file.ProgressSteps());
-    m_session.FrontEnd().SetUpgradeProgress(0);
+    session_.Command().SetUpgradeProgress(0);
+    session_.FrontEnd().SetUpgradeRange(file_.ProgressSteps());
+    session_.FrontEnd().SetUpgradeProgress(0);
     return true;
 }
 
 bool FirmwareUpdate::BeginUpdate() {
-    Clock& clock = m_session.GetClock();
-    if (!m_session.FindHidDevice()) {
+    Clock& clock = session_.GetClock();
+    if (!session_.FindHidDevice()) {
         const Clock::Duration start = clock.Now();
         for (;;) {
             if (clock.Now() - start > kDeviceSearchTimeout) {
-                m_session.Flags().upgrade.store(0);
-                m_session.ShowConnectFailure();
-                m_session.Command().Clear();
+                session_.Flags().upgrade.store(false);
+                session_.ShowConnectFailure();
+                session_.Command().Clear();
                 return false;
             }
-            if (m_session.FindHidDevice()) {
+            if (session_.FindHidDevice()) {
                 break;
             }
             clock.Sleep(kDeviceSearchPause);
-            m_session.FrontEnd().ShowUpgradeStatus(SessionTextOf(SessionText::kSearchingDevice).Current());
+            session_.FrontEnd().ShowUpgradeStatus(SessionTextOf(SessionText::kSearchingDevice).Current());
         }
     }
-    m_session.Command().Clear();
-    m_session.Flags().upgrade.store(1);
-    m_session.StartLink();
+    session_.Command().Clear();
+    session_.Flags().upgrade.store(true);
+    session_.StartLink();
     return true;
 }
 
 void FirmwareUpdate::QueueNextBlocks() {
-    m_sender.QueueNextBlocks();
+    sender_.QueueNextBlocks();
 }
 
 bool FirmwareUpdate::OnFactoryReset() {
     if (RefuseWhileUpdating()) {
         return false;
     }
-    SessionFrontEnd& frontEnd = m_session.FrontEnd();
+    SessionFrontEnd& frontEnd = session_.FrontEnd();
     if (!frontEnd.AskYesNo(SessionText::kFactoryResetQuestion)) {
         return false;
     }
-    if (m_session.Connected()) {
-        m_session.Command().Push(BuildSystemWrite(kSysFactoryReset, 0));
+    if (session_.Connected()) {
+        session_.Command().Push(BuildSystemWrite(kSysFactoryReset, 0));
     } else {
         frontEnd.ShowMessage(SessionText::kDeviceNotConnected);
     }

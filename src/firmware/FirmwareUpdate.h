@@ -10,7 +10,7 @@ class UpdateSettings;
 
 // The firmware update dialog's logic without its widgets: choosing and reading the update file,
 // closing the connection, finding the unit again, and letting the link worker run upgrade cycles
-// whose packets come from the block sender. The update ends with WM_UPGRADE_DONE, which the
+// whose packets come from the block sender. The update ends with posted::UpgradeDone, which the
 // connection session answers (OnUpgradeDone). Also the factory reset.
 //
 // Runs on the user-interface thread, except QueueNextBlocks, which the worker calls.
@@ -29,11 +29,11 @@ public:
     // Reads the file at the update file path, with the messages the user sees on failure.
     bool LoadUpdateFile();
 
-    const std::string& UpdateFilePath() const { return m_path; }
-    void SetUpdateFilePath(std::string path) { m_path = std::move(path); }
-    const std::string& PathPattern() const { return m_pathPattern; }
-    int ProgressSteps() const { return m_file.ProgressSteps(); }
-    const FirmwareFile& File() const { return m_file; }
+    const std::string& UpdateFilePath() const { return path_; }
+    void SetUpdateFilePath(std::string path) { path_ = std::move(path); }
+    const std::string& PathPattern() const { return pathPattern_; }
+    int ProgressSteps() const { return file_.ProgressSteps(); }
+    const FirmwareFile& File() const { return file_; }
 
     // Dialog commands. OnStartUpdate takes the path field's text; true once the update runs.
     bool OnStartUpdate(const std::string& pathField);
@@ -55,10 +55,10 @@ public:
 private:
     bool RefuseWhileUpdating();
 
-    ConnectionSession& m_session;
-    UpdateSettings& m_settings;
-    FirmwareFile m_file;
-    BlockSender m_sender;
-    std::string m_path;
-    std::string m_pathPattern;
+    ConnectionSession& session_;
+    UpdateSettings& settings_;
+    FirmwareFile file_;
+    BlockSender sender_;
+    std::string path_;
+    std::string pathPattern_;
 };

@@ -8,10 +8,10 @@
 // Update settings that last as long as the process.
 class MemoryUpdateSettings final : public UpdateSettings {
 public:
-    bool Exists() const override { return !m_values.empty(); }
+    bool Exists() const override { return !values_.empty(); }
     std::string Read(std::string_view name) const override;
     void Write(std::string_view name, const std::string& value) override;
 
 private:
-    std::map<std::string, std::string, std::less<>> m_values;
+    std::map<std::string, std::string, std::less<>> values_;
 };

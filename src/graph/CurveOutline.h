@@ -3,7 +3,7 @@
 #include <QPainterPath>
 #include <cstdint>
 
-#include "dsp/ChannelCurve.h"
+#include "dsp/CurvePixels.h"
 
 // The area a channel curve's 2-pixel line covers, stroked once and kept while the curve's points
 // stay the same: a repaint then only fills it, and a drag step strokes only the curve it changed.

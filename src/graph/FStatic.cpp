@@ -2,8 +2,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+
 #include <QPainterPath>
 #include <algorithm>
+#include "graph/OverlayPainter.h"
 
 #include "controls/ControlId.h"
 #include "dsp/PixelMap.h"
@@ -11,8 +13,7 @@
 #include "graph/FilterDrag.h"
 #include "graph/GraphIds.h"
 #include "model/KTV_Data.h"
-#include "model/MessageSink.h"
-#include "model/Messages.h"
+#include "model/OutputChannels.h"
 #include "platform/SharedStyle.h"
 #include "skin/Skin.h"
 
@@ -86,7 +87,10 @@ void CFStatic::Attach(CKTV_Data& program) {
     for (int i = 0; i < kGridLines; ++i) {
         gridX_[i] = dsp::FreqToX(kGridHz[i], plot_.Width()) + kGraphPlotMarginLeft;
     }
-    program.SetGraphRect(plot_);
+    filterPlot_ = FilterPlot(plot_.Width(), plot_.Height());
+    for (CurvePlot& curve : curves_) {
+        curve.SetPlotSize(plot_.Width(), plot_.Height());
+    }
     BuildBases();
     timer_.start();
     update();
@@ -117,6 +121,11 @@ void CFStatic::Redraw(int index) {
     update();
 }
 
+void CFStatic::SetOverlays(const OverlaySet* overlays) {
+    overlays_ = overlays;
+    update();
+}
+
 void CFStatic::SetCurveVisible(int channel, bool visible) {
     if (channel >= 0 && channel < kOutputChannels) {
         curveVisible_[channel] = visible;
@@ -136,6 +145,14 @@ CFilter* CFStatic::HotFilter() const {
     return eq != nullptr && hotIndex_ >= 0 ? &eq->GetFilter(hotIndex_) : nullptr;
 }
 
+const CurvePlot& CFStatic::Curve(int channel) const {
+    CurvePlot& curve = curves_.at(static_cast<std::size_t>(channel));
+    if (program_ != nullptr) {
+        curve.Update(program_->GetOutput(channel).GetEQ());
+    }
+    return curve;
+}
+
 const FilterDragState& CFStatic::DragState(int i) const {
     return drag_.at(static_cast<std::size_t>(i));
 }
@@ -146,15 +163,15 @@ bool CFStatic::IsShown(int i) const {
     if (eq == nullptr || i < 0 || i >= eq->GetCount()) {
         return false;
     }
-    return !(channel_ >= kGraphShortChannelFirst && i >= kGraphShortChannelBands && i < eq->GetBandCount());
+    return !(i >= OutputChannels::BandsInUse(channel_) && i < eq->GetBandCount());
 }
 
 // ---- Notification -------------------------------------------------------------------------------
 
 void CFStatic::OnNotifyTimer() {
-    if (pending_ && notify_ != nullptr) {
+    if (pending_) {
         pending_ = false;
-        notify_->Post(WM_GRAPH_CHANGED, static_cast<std::uintptr_t>(indexUnderPointer_), selectionId_);
+        emit filterMoved(indexUnderPointer_, selectionId_);
     }
 }
 
@@ -190,7 +207,7 @@ void CFStatic::ButtonDown(dsp::Point p) {
     FilterDragState& s = drag_[hotIndex_];
     if (s.bandHover) {
         s.bandDrag = true;
-        FilterDrag::GrabBand(*f, s, p);
+        FilterDrag::GrabBand(filterPlot_, *f, s, p);
     } else if (f->GetKind() == kKindPeaking) {
         if (s.leftHover) {
             s.leftDrag = true;
@@ -243,13 +260,13 @@ void CFStatic::PointerMove(dsp::Point p) {
         return;
     }
     FilterDragState& s = drag_[hotIndex_];
-    const dsp::FilterBoxes boxes = f->GetBoxes();
+    const dsp::FilterBoxes boxes = filterPlot_.Boxes(*f);
     const bool inHandle = boxes.handle.Contains(p);
 
     if (IsCrossover(f->GetKind())) {
         if (inHandle || s.bandDrag) {
             if (s.bandDrag) {
-                DragStep(FilterDrag::DragCrossover(*f, s, p, LimitFor(*f)));
+                DragStep(FilterDrag::DragCrossover(filterPlot_, *f, s, p, LimitFor(*f), followers_));
             }
             hot_ = true;  // the drag goes on outside the handle
         } else {
@@ -261,36 +278,36 @@ void CFStatic::PointerMove(dsp::Point p) {
     }
 
     if (!inHandle && s.bandDrag) {
-        DragStep(FilterDrag::DragBand(*f, s, p));
+        DragStep(FilterDrag::DragBand(filterPlot_, *f, s, p, followers_));
         hot_ = false;
     } else if (inHandle) {
         s.bandHover = true;
         s.leftHover = s.rightHover = false;
         if (s.bandDrag) {
-            DragStep(FilterDrag::DragBand(*f, s, p));
+            DragStep(FilterDrag::DragBand(filterPlot_, *f, s, p, followers_));
         }
         hot_ = true;
-    } else if (f->GetGraphic() != 0 || f->GetKind() != kKindPeaking) {
+    } else if (f->GetGraphic() || f->GetKind() != kKindPeaking) {
         // Only a parametric peaking band has bandwidth handles.
         Scan(p);
     } else if (!boxes.leftWidth.Contains(p) && s.leftDrag) {
-        DragStep(FilterDrag::DragBandwidth(*f, s, p.x));
+        DragStep(FilterDrag::DragBandwidth(filterPlot_, *f, s, p.x));
         hot_ = false;
     } else if (boxes.leftWidth.Contains(p)) {
         s.leftHover = true;
         s.bandHover = s.rightHover = s.rightDrag = false;
         if (s.leftDrag) {
-            DragStep(FilterDrag::DragBandwidth(*f, s, p.x));
+            DragStep(FilterDrag::DragBandwidth(filterPlot_, *f, s, p.x));
         }
         hot_ = true;
     } else if (!boxes.rightWidth.Contains(p) && s.rightDrag) {
-        DragStep(FilterDrag::DragBandwidth(*f, s, p.x));
+        DragStep(FilterDrag::DragBandwidth(filterPlot_, *f, s, p.x));
         hot_ = false;
     } else if (boxes.rightWidth.Contains(p)) {
         s.rightHover = true;
         s.bandHover = s.leftHover = s.leftDrag = false;
         if (s.rightDrag) {
-            DragStep(FilterDrag::DragBandwidth(*f, s, p.x));
+            DragStep(FilterDrag::DragBandwidth(filterPlot_, *f, s, p.x));
         }
         hot_ = true;
     } else {
@@ -302,7 +319,7 @@ void CFStatic::PointerMove(dsp::Point p) {
 void CFStatic::Scan(dsp::Point p) {
     CKTVEQ& eq = *CurrentEQ();
     for (int i = 0; i < eq.GetCount(); ++i) {
-        if (!IsShown(i) || !eq.GetFilter(i).GetBoxes().handle.Contains(p)) {
+        if (!IsShown(i) || !filterPlot_.Boxes(eq.GetFilter(i)).handle.Contains(p)) {
             continue;
         }
         if (hotIndex_ >= 0 && hotIndex_ != i) {
@@ -330,14 +347,18 @@ void CFStatic::BuildBases() {
     if (size.isEmpty()) {
         return;
     }
-    outputBase_ = QPixmap(size);
+    // Drawn at the window's pixel density: a scaled window keeps a sharp grid and sharp labels.
+    const qreal ratio = devicePixelRatioF();
+    outputBase_ = QPixmap((QSizeF(size) * ratio).toSize());
+    outputBase_.setDevicePixelRatio(ratio);
     outputBase_.fill(Qt::transparent);
     {
         QPainter p(&outputBase_);
         PaintBackground(p);
         PaintOutputPlot(p);
     }
-    blankBase_ = QPixmap(size);
+    blankBase_ = QPixmap((QSizeF(size) * ratio).toSize());
+    blankBase_.setDevicePixelRatio(ratio);
     blankBase_.fill(Qt::transparent);
     {
         QPainter p(&blankBase_);
@@ -429,6 +450,11 @@ void CFStatic::paintEvent(QPaintEvent*) {
         return;
     }
     PaintCurrentCurve(p);
+    if (overlays_ != nullptr) {
+        // Computed from the channel's response at every paint, so they follow every edit.
+        OverlayPainter::Paint(p, overlays_->Channel(channel_), current_->GetResponseDb(), plot_,
+                              g_nLanguage.load());
+    }
     PaintHandles(p);
     PaintWidthHandles(p);
     PaintCaption(p);
@@ -446,9 +472,7 @@ const QPixmap& CFStatic::Layer() const {
     key.viewMode = viewMode_;
     for (int c = 0; c < kOutputChannels; ++c) {
         if (IsOverlaid(c)) {
-            CKTV_OutData& out = program_->GetOutput(c);
-            out.UpdateCurve();
-            outlines_[c].For(out.GetCurveF());
+            outlines_[c].For(Curve(c).PointsF());
             key.shown[c] = true;
             key.versions[c] = outlines_[c].Version();
         }
@@ -463,7 +487,7 @@ const QPixmap& CFStatic::Layer() const {
     p.setClipRect(ToQRect(plot_));
     for (int c = 0; c < kOutputChannels; ++c) {
         if (key.shown[c]) {
-            p.fillPath(outlines_[c].For(program_->GetOutput(c).GetCurveF()), QColor(kGraphOverlayCurve));
+            p.fillPath(outlines_[c].For(curves_[c].PointsF()), QColor(kGraphOverlayCurve));
         }
     }
     p.end();
@@ -476,8 +500,7 @@ void CFStatic::PaintCurrentCurve(QPainter& p) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setClipRect(ToQRect(plot_));
-    current_->UpdateCurve();
-    p.fillPath(outlines_[channel_].For(current_->GetCurveF()), ArgbColour(current_->GetArgb()));
+    p.fillPath(outlines_[channel_].For(Curve(channel_).PointsF()), ArgbColour(current_->GetArgb()));
     p.restore();
 }
 
@@ -489,7 +512,7 @@ void CFStatic::PaintHandles(QPainter& p) const {
             continue;
         }
         const CFilter& f = eq.GetFilter(i);
-        const QRect box = ToQRect(f.GetBoxes().handle);
+        const QRect box = ToQRect(filterPlot_.Boxes(f).handle);
         const int kind = f.GetKind();
         const QString text = kind == kKindHighPass  ? QStringLiteral("Hi")
                              : kind == kKindLowPass ? QStringLiteral("Lo")
@@ -515,7 +538,9 @@ const QPixmap& CFStatic::HandleSprite(const QString& label, Qt::Alignment align)
         return it.value();
     }
     const int side = dsp::kBandHandleSize + 2 * kGraphHandleGrow;
-    QPixmap sprite(side, side);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap sprite((QSizeF(side, side) * ratio).toSize());
+    sprite.setDevicePixelRatio(ratio);
     sprite.fill(Qt::transparent);
     QPainter p(&sprite);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -533,10 +558,10 @@ const QPixmap& CFStatic::HandleSprite(const QString& label, Qt::Alignment align)
 
 void CFStatic::PaintWidthHandles(QPainter& p) const {
     const CFilter* f = HotFilter();
-    if (f == nullptr || f->GetKind() != kKindPeaking || f->GetGraphic() != 0) {
+    if (f == nullptr || f->GetKind() != kKindPeaking || f->GetGraphic()) {
         return;
     }
-    const dsp::FilterBoxes boxes = f->GetBoxes();
+    const dsp::FilterBoxes boxes = filterPlot_.Boxes(*f);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QColor(kGraphHandle));
@@ -562,8 +587,8 @@ void CFStatic::PaintCaption(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(SharedStyle::Arial(kGraphLabelPixels));
-    const QString text = QString::fromStdString(f->GetCaption());
-    const QRect box = ToQRect(f->GetBoxes().caption);
+    const QString text = QString::fromStdString(filterPlot_.Caption(*f));
+    const QRect box = ToQRect(filterPlot_.Boxes(*f).caption);
     // Centred across the box, on its top line: the boxes are laid out so that the text then
     // clears the handle (a low-pass's box reaches above its handle, a high-pass's below it).
     constexpr int kAlign = Qt::AlignHCenter | Qt::AlignTop;

@@ -9,24 +9,27 @@
 
 #include "dsp/Geometry.h"
 #include "graph/CurveOutline.h"
+#include "graph/CurvePlot.h"
 #include "graph/FilterDragState.h"
+#include "graph/FilterFollowers.h"
+#include "graph/FilterPlot.h"
 #include "model/DataDefine.h"
 
 class CFilter;
+class OverlaySet;
 class CKTV_Data;
 class CKTV_OutData;
 class CKTVEQ;
-class MessageSink;
 
 // The frequency-response graph of the main view: the current output channel's curve in its colour,
 // the curves of the channels chosen for comparison in gray, a handle per band and crossover that
 // the user drags, the bandwidth handles of the peaking band under the pointer and a caption with one
-// filter's values. Every drag edits the filter through its setters at once; the notify window hears
-// of it by WM_GRAPH_CHANGED (wParam the filter index: 31 high-pass, 32 low-pass, else band; lParam
-// the selection id), posted at most once per kGraphTimerMs however fast the pointer moves.
+// filter's values. Every drag edits the filter through its setters at once; the view hears of it by
+// filterMoved(index, selectionId) (index 31 the high-pass, 32 the low-pass, else the band), at most
+// once per kGraphTimerMs however fast the pointer moves; the view takes it queued, as a posted event.
 //
-// A view binds it in this order: place it (the plot geometry follows the size it has then),
-// SetNotifyWindow, Attach (once), then SelectOutput for each channel selection.
+// A view binds it in this order: place it (the plot geometry follows the size it has then), Attach
+// (once), then SelectOutput for each channel selection.
 class CFStatic : public QWidget {
     Q_OBJECT
 
@@ -37,10 +40,8 @@ public:
     explicit CFStatic(QWidget* parent = nullptr);
     ~CFStatic() override;
 
-    // Where WM_GRAPH_CHANGED goes; none: drags still edit, nothing is reported.
-    void SetNotifyWindow(MessageSink* sink) { notify_ = sink; }
-    // Binds the program record: fixes the plot geometry from the current size, gives every record
-    // the plot rectangle and starts the notification timer.
+    // Binds the program record: fixes the plot geometry from the current size and starts the
+    // notification timer.
     void Attach(CKTV_Data& program);
     // Shows output channel 0..7.
     void SelectOutput(int index);
@@ -48,6 +49,9 @@ public:
     // Draws again; index >= 0 shows that filter's caption whatever the pointer does, -1 the caption
     // of the filter under the pointer.
     void Redraw(int index);
+    // Measurements, targets and predicted results drawn over each channel's curve; none: nothing.
+    // The set must outlive the control's use of it.
+    void SetOverlays(const OverlaySet* overlays);
     // Channels whose curves are drawn in gray beside the current one (all off at start).
     void SetCurveVisible(int channel, bool visible);
     bool IsCurveVisible(int channel) const;
@@ -63,6 +67,12 @@ public:
     bool IsHot() const { return hot_; }
     bool IsPending() const { return pending_; }
     const dsp::Rect& PlotRect() const { return plot_; }
+    // Where each filter's handles and caption sit on the plot.
+    const FilterPlot& Plot() const { return filterPlot_; }
+    // Output channel c's curve in pixels, brought up to date with its EQ set.
+    const CurvePlot& Curve(int channel) const;
+    // The controls that follow a filter while the graph drags it.
+    FilterFollowers& Followers() { return followers_; }
     const GridX& GridXs() const { return gridX_; }
     // Drag state of filter i of the current channel's EQ set.
     const FilterDragState& DragState(int i) const;
@@ -72,6 +82,9 @@ public:
     // The notification timer's work, also for tests that drive time themselves.
     void OnNotifyTimer();
     QTimer& NotifyTimer() { return timer_; }
+
+signals:
+    void filterMoved(int index, int selectionId);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -101,7 +114,7 @@ private:
     void PaintWidthHandles(QPainter& p) const;
     void PaintCaption(QPainter& p) const;
 
-    MessageSink* notify_ = nullptr;
+    const OverlaySet* overlays_ = nullptr;
     CKTV_Data* program_ = nullptr;
     CKTV_OutData* current_ = nullptr;
     int channel_ = -1;
@@ -117,6 +130,10 @@ private:
     bool pending_ = false;
     std::array<bool, kOutputChannels> curveVisible_{};
     std::vector<FilterDragState> drag_;
+    FilterPlot filterPlot_;
+    FilterFollowers followers_;
+    // Each output channel's curve in pixels, mapped when its summed response changes.
+    mutable std::array<CurvePlot, kOutputChannels> curves_;
     QTimer timer_;
     // Background and empty plot of each view mode, drawn once for the fixed geometry.
     QPixmap outputBase_;

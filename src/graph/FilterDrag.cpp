@@ -6,6 +6,8 @@
 
 #include "dsp/DspDefine.h"
 #include "dsp/PixelMap.h"
+#include "graph/FilterFollowers.h"
+#include "graph/FilterPlot.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
 
@@ -52,24 +54,26 @@ int GainCodeOf(double db) {
 
 }  // namespace
 
-void FilterDrag::GrabBand(const CFilter& filter, FilterDragState& state, dsp::Point pointer) {
-    const dsp::Point centre = filter.GetBoxes().handle.Center();
+void FilterDrag::GrabBand(const FilterPlot& plot, const CFilter& filter, FilterDragState& state,
+                          dsp::Point pointer) {
+    const dsp::Point centre = plot.Boxes(filter).handle.Center();
     state.grab = {pointer.x - centre.x, pointer.y - centre.y};
 }
 
-bool FilterDrag::DragBand(CFilter& filter, const FilterDragState& state, dsp::Point pointer) {
+bool FilterDrag::DragBand(const FilterPlot& plot, CFilter& filter, const FilterDragState& state,
+                          dsp::Point pointer, const FilterFollowers& followers) {
     const int kind = filter.GetKind();
     if (kind == kKindHighPass || kind == kKindLowPass) {
         return false;
     }
-    const int width = filter.GetGraphWidth();
-    const int height = filter.GetGraphHeight();
+    const int width = plot.Width();
+    const int height = plot.Height();
     const int x = std::clamp(pointer.x - state.grab.x - dsp::kPlotLeft, 0, width);
     const int y = std::clamp(pointer.y - state.grab.y - dsp::kPlotTop, 0, height);
 
     const int oldHz = filter.GetFrequency();
     const int oldCode = filter.GetGainCode();
-    const int hz = filter.GetGraphic() != 0 ? oldHz : dsp::XToFreq(x, width);
+    const int hz = filter.GetGraphic() ? oldHz : dsp::XToFreq(x, width);
     const double db = std::clamp(dsp::YToDb(y, height), dsp::kMinGainDb, dsp::kMaxGainDb);
     const int code = GainCodeOf(db);
     // Held at the top the pointer keeps asking for more; that counts as a change every time.
@@ -84,12 +88,13 @@ bool FilterDrag::DragBand(CFilter& filter, const FilterDragState& state, dsp::Po
         filter.SetFrequency(kShelfLimitHz, true);
     }
     filter.SetGainCode(code);
-    filter.TellLinkedControl(code);
+    followers.Tell(filter, code);
     return true;
 }
 
-bool FilterDrag::DragBandwidth(CFilter& filter, const FilterDragState& state, int pointerX) {
-    const int width = filter.GetGraphWidth();
+bool FilterDrag::DragBandwidth(const FilterPlot& plot, CFilter& filter, const FilterDragState& state,
+                               int pointerX) {
+    const int width = plot.Width();
     const double edgeHz = dsp::XToFreq(pointerX - dsp::kPlotLeft, width);
     const double hz = filter.GetFrequency();
     double octaves = state.leftDrag ? std::log2(hz / edgeHz) : std::log2(edgeHz / hz);
@@ -98,17 +103,18 @@ bool FilterDrag::DragBandwidth(CFilter& filter, const FilterDragState& state, in
     return true;
 }
 
-bool FilterDrag::DragCrossover(CFilter& filter, const FilterDragState& state, dsp::Point pointer,
-                               int limitHz) {
+bool FilterDrag::DragCrossover(const FilterPlot& plot, CFilter& filter, const FilterDragState& state,
+                               dsp::Point pointer, int limitHz, const FilterFollowers& followers) {
     const CrossoverRange& range = RangeOf(filter.GetRangeClass());
     if (range.fixed) {
         return false;
     }
     const bool highPass = filter.GetKind() == kKindHighPass;
-    const int width = filter.GetGraphWidth();
+    const int width = plot.Width();
     const int x = std::min(pointer.x - state.grab.x - dsp::kPlotLeft, width);
     if (highPass && x <= 0) {
         filter.SetFrequency(kMinFrequency, true);  // at the left edge the high-pass is off
+        followers.Tell(filter, kMinFrequency);
         return true;
     }
     int hz = dsp::XToFreq(x, width);
@@ -126,5 +132,6 @@ bool FilterDrag::DragCrossover(CFilter& filter, const FilterDragState& state, ds
         hz = std::max({hz, limitHz, range.lowPassMin});
     }
     filter.SetFrequency(hz, true);
+    followers.Tell(filter, hz);
     return true;
 }

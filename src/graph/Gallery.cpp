@@ -30,6 +30,7 @@
 #include "graph/FStatic.h"
 #include "model/KTV_Data.h"
 #include "model/LinkGroupTable.h"
+#include "platform/ImageFile.h"
 #include "platform/SharedStyle.h"
 #include "skin/Skin.h"
 #include "skin/SkinPalette.h"
@@ -534,8 +535,8 @@ QImage GraphShot(CKTV_Data& program, int channel, const std::function<void(CFSta
     return image;
 }
 
-QPoint Centre(const CFilter& f) {
-    const dsp::Point c = f.GetBoxes().handle.Center();
+QPoint Centre(const CFStatic& graph, const CFilter& f) {
+    const dsp::Point c = graph.Plot().Boxes(f).handle.Center();
     return {c.x, c.y};
 }
 
@@ -548,20 +549,20 @@ void Graphs(std::vector<Shot>& shots) {
     shots.push_back({"CFStatic-band-hot", GraphShot(program, 0, [&](CFStatic& g) {
                          g.SetCurveVisible(1, true);
                          g.SetCurveVisible(5, true);
-                         MoveTo(&g, Centre(program.GetOutput(0).GetBand(18)));
+                         MoveTo(&g, Centre(g, program.GetOutput(0).GetBand(18)));
                      })});
     shots.push_back({"CFStatic-shelf-caption", GraphShot(program, 0, [&](CFStatic& g) {
                          g.SetCurveVisible(1, true);
                          g.Redraw(0);
                      })});
     shots.push_back({"CFStatic-crossover-hot", GraphShot(program, 0, [&](CFStatic& g) {
-                         MoveTo(&g, Centre(program.GetOutput(0).GetLowPass()));
+                         MoveTo(&g, Centre(g, program.GetOutput(0).GetLowPass()));
                      })});
     shots.push_back({"CFStatic-subwoofer", GraphShot(program, 5, [&](CFStatic& g) {
                          for (int c = 0; c < 5; ++c) {
                              g.SetCurveVisible(c, true);
                          }
-                         MoveTo(&g, Centre(program.GetOutput(5).GetHighPass()));
+                         MoveTo(&g, Centre(g, program.GetOutput(5).GetHighPass()));
                      })});
     shots.push_back({"CFStatic-channel7", GraphShot(program, 6, [](CFStatic&) {})});
 }
@@ -667,9 +668,10 @@ QStringList Gallery::Write(const QString& folder, QString* error) {
         shots.insert(shots.end(), sheets.begin(), sheets.end());
         for (const Shot& s : shots) {
             const QString file = QDir(dir).filePath(s.name + ".png");
-            if (s.image.isNull() || !s.image.save(file)) {
+            QString problem;
+            if (!ImageFile::Save(s.image, file, "PNG", &problem)) {
                 if (error != nullptr) {
-                    *error = QString("cannot write %1").arg(file);
+                    *error = QString("cannot write %1 (%2)").arg(file, problem);
                 }
                 return written;
             }

@@ -7,8 +7,7 @@
 // The control's id in the main view.
 inline constexpr int kGraphControlId = 1000;
 
-// Notification timer: a drag reports to the notify window at most once per period.
-inline constexpr int kGraphTimerId = 3;
+// Notification timer: a drag is reported at most once per period.
 inline constexpr int kGraphTimerMs = 50;
 
 // View modes: nothing selected yet, or an output channel.
@@ -17,10 +16,6 @@ inline constexpr int kGraphViewOutput = 4;
 
 // Selection id of an output channel: group 3 x 256 + channel index.
 inline constexpr int kGraphSelectionOutputBase = 3 * 256;
-
-// Output channels 6 and 7 show their first 15 bands only.
-inline constexpr int kGraphShortChannelFirst = 6;
-inline constexpr int kGraphShortChannelBands = 15;
 
 // Margins of the plot inside the control's client rectangle.
 inline constexpr int kGraphPlotMarginLeft = 35;
@@ -43,6 +38,10 @@ inline constexpr QRgb kGraphGrid = qRgb(60, 59, 72);
 inline constexpr QRgb kGraphBlankBorder = qRgb(255, 0, 0);
 inline constexpr QRgb kGraphBlankGrid = qRgb(149, 149, 149);
 inline constexpr QRgb kGraphOverlayCurve = qRgb(83, 83, 83);
+// Measurement, target (dashed) and predicted result over the current channel's curve.
+inline constexpr QRgb kGraphMeasurementCurve = qRgb(190, 190, 190);
+inline constexpr QRgb kGraphTargetCurve = qRgb(255, 255, 255);
+inline constexpr QRgb kGraphPredictedCurve = qRgb(170, 110, 255);
 inline constexpr QRgb kGraphHandle = qRgb(186, 3, 0);
 inline constexpr QRgb kGraphHandleOutline = qRgb(62, 62, 65);
 

@@ -192,7 +192,7 @@ ClaimSection::ClaimSection(std::string_view text) {
             const bool ours = IniUnescape(HeaderName(line)) == kSection;
             if (ours && place == Place::kBefore) {
                 place = Place::kInside;
-                m_hadSection = true;
+                hadSection_ = true;
                 continue;
             }
             if (place == Place::kInside) {
@@ -200,11 +200,11 @@ ClaimSection::ClaimSection(std::string_view text) {
             }
         }
         if (place == Place::kBefore) {
-            m_before.push_back(std::move(line));
+            before_.push_back(std::move(line));
             continue;
         }
         if (place == Place::kAfter) {
-            m_after.push_back(std::move(line));
+            after_.push_back(std::move(line));
             continue;
         }
         const auto equals = line.find('=');
@@ -213,59 +213,75 @@ ClaimSection::ClaimSection(std::string_view text) {
             const std::string_view value = Trim(std::string_view(line).substr(equals + 1));
             const auto slash = key.find('/');
             const std::string_view group = std::string_view(key).substr(0, slash);
-            if (slash != std::string::npos && (group == kClaimGroup || group == kOwnerGroup)) {
+            if (slash != std::string::npos &&
+                (group == kClaimGroup || group == kOwnerGroup || group == kReturnGroup)) {
                 const std::string path = PercentDecode(std::string_view(key).substr(slash + 1));
                 if (group == kClaimGroup) {
-                    m_claims[path] = std::string(value);
+                    claims_[path] = std::string(value);
+                } else if (group == kOwnerGroup) {
+                    owners_[path] = std::string(value);
                 } else {
-                    long long owner = 0;
-                    std::from_chars(value.data(), value.data() + value.size(), owner);
-                    m_owners[path] = owner;
+                    returning_.insert(path);
                 }
                 continue;
             }
         }
         if (!IsBlank(line)) {
-            m_kept.push_back(std::move(line));
+            kept_.push_back(std::move(line));
         }
     }
 }
 
-long long ClaimSection::Owner(const std::string& path) const {
-    const auto found = m_owners.find(path);
-    return found == m_owners.end() ? 0 : found->second;
+ClaimOwner ClaimSection::Owner(const std::string& path) const {
+    const auto found = owners_.find(path);
+    return found == owners_.end() ? ClaimOwner{} : ClaimOwner::Parse(found->second);
 }
 
 std::vector<std::string> ClaimSection::Paths() const {
     std::vector<std::string> paths;
-    for (const auto& [path, value] : m_claims) {
+    for (const auto& [path, value] : claims_) {
         paths.push_back(path);
     }
     return paths;
 }
 
-void ClaimSection::Add(const std::string& path, long long owner) {
-    m_claims[path] = std::string(kClaimValue);
-    m_owners[path] = owner;
+void ClaimSection::Add(const std::string& path, const ClaimOwner& owner) {
+    claims_[path] = std::string(kClaimValue);
+    owners_[path] = owner.Text();
+    returning_.erase(path);
 }
 
 void ClaimSection::Remove(const std::string& path) {
-    m_claims.erase(path);
-    m_owners.erase(path);
+    claims_.erase(path);
+    owners_.erase(path);
+    returning_.erase(path);
+}
+
+void ClaimSection::SetReturning(const std::string& path, bool returning) {
+    if (returning && claims_.contains(path)) {
+        returning_.insert(path);
+    } else {
+        returning_.erase(path);
+    }
 }
 
 std::string ClaimSection::Text() const {
-    std::vector<std::string> body = m_kept;
-    for (const auto& [path, value] : m_claims) {
+    std::vector<std::string> body = kept_;
+    for (const auto& [path, value] : claims_) {
         body.push_back(std::string(kClaimGroup) + '\\' + EncodeKey(path) + '=' + value);
     }
-    for (const auto& [path, owner] : m_owners) {
-        if (m_claims.contains(path)) {
-            body.push_back(std::string(kOwnerGroup) + '\\' + EncodeKey(path) + '=' + std::to_string(owner));
+    for (const auto& [path, owner] : owners_) {
+        if (claims_.contains(path)) {
+            body.push_back(std::string(kOwnerGroup) + '\\' + EncodeKey(path) + '=' + owner);
+        }
+    }
+    for (const std::string& path : returning_) {
+        if (claims_.contains(path)) {
+            body.push_back(std::string(kReturnGroup) + '\\' + EncodeKey(path) + "=1");
         }
     }
 
-    std::vector<std::string> lines = m_before;
+    std::vector<std::string> lines = before_;
     if (!body.empty()) {
         while (!lines.empty() && IsBlank(lines.back())) {
             lines.pop_back();
@@ -275,11 +291,11 @@ std::string ClaimSection::Text() const {
         }
         lines.push_back('[' + IniEscape(kSection) + ']');
         lines.insert(lines.end(), body.begin(), body.end());
-        if (!m_after.empty()) {
+        if (!after_.empty()) {
             lines.emplace_back();
         }
     }
-    lines.insert(lines.end(), m_after.begin(), m_after.end());
+    lines.insert(lines.end(), after_.begin(), after_.end());
     std::string text;
     for (const std::string& line : lines) {
         text += line;

@@ -1,17 +1,13 @@
 #include "link/ConfigLockFile.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <thread>
+
+#include "link/LockFileCalls.h"
+#include "link/SystemProcess.h"
 
 namespace {
 
@@ -24,29 +20,8 @@ struct LockOwner {
     std::string host;
 };
 
-std::string HostName() {
-    std::array<char, 256> name{};
-    if (::gethostname(name.data(), name.size() - 1) != 0) {
-        return {};
-    }
-    return name.data();
-}
-
-// The file name of the program a process runs; empty when it cannot be seen (then a live process
-// id alone keeps a claim).
-std::string ProgramOf([[maybe_unused]] long long pid) {
-#if defined(__linux__)
-    std::error_code error;
-    const auto target = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-    return error ? std::string() : target.filename().string();
-#else
-    return {};
-#endif
-}
-
-bool ProcessAlive(long long pid) {
-    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-}
+using system_process::HostName;
+using system_process::ProgramOf;
 
 std::optional<LockOwner> ReadOwner(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,50 +53,42 @@ bool OlderThan(const std::filesystem::path& path, std::chrono::seconds age) {
 
 }  // namespace
 
-ConfigLockFile::ConfigLockFile(std::filesystem::path path) : m_path(std::move(path)) {}
+ConfigLockFile::ConfigLockFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 ConfigLockFile::~ConfigLockFile() {
     Unlock();
 }
 
 std::string ConfigLockFile::OwnerText() {
-    return std::to_string(::getpid()) + '\n' + ProgramOf(::getpid()) + '\n' + HostName() + '\n';
+    const long long pid = system_process::CurrentId();
+    return std::to_string(pid) + '\n' + ProgramOf(pid) + '\n' + HostName() + '\n';
 }
 
 bool ConfigLockFile::TryCreate() {
-    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    const std::string text = OwnerText();
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
-    if (!written) {
-        // A lock nobody can recognise would only be taken over after kStaleAge.
-        ::unlink(m_path.c_str());
-    }
-    return written;
+    lastCreate_ = lock_file_calls::CreateExclusive(path_, OwnerText(), failure_);
+    return lastCreate_ == lock_file_calls::Created::kCreated;
 }
 
 bool ConfigLockFile::Lock(std::chrono::milliseconds wait) {
-    if (m_held) {
+    if (held_) {
         return true;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
+    failure_.clear();
     for (;;) {
         if (TryCreate()) {
-            m_held = true;
+            held_ = true;
             return true;
         }
-        if (errno != EEXIST) {
+        if (lastCreate_ != lock_file_calls::Created::kExists) {
             return false;  // the folder cannot be written: no lock to be had
         }
-        struct stat judged {};
-        if (::stat(m_path.c_str(), &judged) == 0 && IsStale(m_path)) {
+        const std::optional<std::uint64_t> judged = lock_file_calls::Identity(path_);
+        if (judged && IsStale(path_)) {
             // Remove only the file that was judged, not one a faster copy created meanwhile.
-            struct stat now {};
-            if (::stat(m_path.c_str(), &now) == 0 && now.st_ino == judged.st_ino) {
-                ::unlink(m_path.c_str());
+            if (lock_file_calls::Identity(path_) == judged) {
+                std::error_code ignored;
+                std::filesystem::remove(path_, ignored);
             }
             continue;
         }
@@ -133,9 +100,10 @@ bool ConfigLockFile::Lock(std::chrono::milliseconds wait) {
 }
 
 void ConfigLockFile::Unlock() {
-    if (m_held) {
-        ::unlink(m_path.c_str());
-        m_held = false;
+    if (held_) {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+        held_ = false;
     }
 }
 
@@ -148,9 +116,9 @@ bool ConfigLockFile::IsStale(const std::filesystem::path& path) {
     if (!owner->host.empty() && owner->host != HostName()) {
         return OlderThan(path, kStaleAge);
     }
-    if (!ProcessAlive(owner->pid)) {
+    const std::optional<system_process::ProcessStamp> running = system_process::Running(owner->pid);
+    if (!running) {
         return true;
     }
-    const std::string running = ProgramOf(owner->pid);
-    return !owner->program.empty() && !running.empty() && running != owner->program;
+    return !owner->program.empty() && !running->program.empty() && running->program != owner->program;
 }

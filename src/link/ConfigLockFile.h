@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "link/LockFileCalls.h"
+
 // An exclusive lock on the settings file, held while one copy of the program reads, changes and
 // rewrites it. The lock is a file created only if it does not exist; it holds the owner's process
 // id, program name and host name, one per line, the form the Qt settings class writes and reads
@@ -24,7 +26,10 @@ public:
     // Waits at most wait for the lock; true once it is held.
     bool Lock(std::chrono::milliseconds wait);
     void Unlock();
-    bool Held() const { return m_held; }
+    bool Held() const { return held_; }
+    // Why the last Lock failed: the system's words for the lock file's creation failure, empty
+    // when another owner kept it for the whole wait.
+    const std::string& Failure() const { return failure_; }
 
     // Whether the lock file at path was left by an owner that is gone.
     static bool IsStale(const std::filesystem::path& path);
@@ -34,6 +39,8 @@ public:
 private:
     bool TryCreate();
 
-    std::filesystem::path m_path;
-    bool m_held = false;
+    std::filesystem::path path_;
+    bool held_ = false;
+    lock_file_calls::Created lastCreate_ = lock_file_calls::Created::kFailed;
+    std::string failure_;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "link/HidReport.h"
 
 // One open unit. Destroying the object closes it. Used by one thread at a time (the link worker);
-// every call returns within a bounded time.
+// every call returns within a bounded time, unless MayBlock says otherwise.
 class HidDevice {
 public:
     virtual ~HidDevice() = default;
@@ -17,4 +19,16 @@ public:
 
     // Drops whatever the transport still holds from before.
     virtual void Purge() = 0;
+
+    // Why the last failed request failed, in the system's words; empty when the last request
+    // succeeded or the transport cannot tell.
+    virtual std::string LastError() const { return {}; }
+
+    // How output reports leave, for the trace ("hidraw HIDIOCSOUTPUT", "hid_write"); empty when
+    // there is nothing to tell.
+    virtual std::string OutputPath() const { return {}; }
+
+    // True when a request may block in the system for seconds (a kernel request to a unit that
+    // stalls it); the link then bounds each request by its own time-outs.
+    virtual bool MayBlock() const { return false; }
 };

@@ -1,10 +1,11 @@
 #include "link/KTVCommand.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
-#include "link/LinkMessages.h"
 #include "link/SendDataReport.h"
+#include "link/UpgradeStatusTexts.h"
 #include "model/CommandFrame.h"
 #include "model/DataDefine.h"
 #include "model/DeviceImage.h"
@@ -74,6 +75,16 @@ int KTVCommand::Count() const {
     return static_cast<int>(m_queue.size());
 }
 
+bool KTVCommand::HoldsMoreThanIdlePolls() const {
+    const auto idlePoll = [](const std::unique_ptr<SendData>& p) {
+        return p->Class() == kClassRead && p->BlockType() == kBlockSystem && p->Channel() == kSysStatusPoll &&
+               p->m_nProgressIndex == 0 && !p->m_bEndsSequenceA && !p->m_bEndsSequenceB &&
+               !p->m_bEndsOnAnyReply && !p->m_bEndsPart;
+    };
+    std::lock_guard lock(m_queueMutex);
+    return !std::all_of(m_queue.begin(), m_queue.end(), idlePoll);
+}
+
 void KTVCommand::Pop() {
     std::unique_ptr<SendData> popped;
     std::lock_guard lock(m_queueMutex);
@@ -91,6 +102,19 @@ void KTVCommand::Clear() {
     ResetAssembler();
 }
 
+int KTVCommand::DropAfterPart() {
+    std::deque<std::unique_ptr<SendData>> dropped;
+    {
+        std::lock_guard lock(m_queueMutex);
+        const auto partEnd = std::find_if(m_queue.begin(), m_queue.end(),
+                                          [](const auto& packet) { return packet->m_bEndsPart; });
+        const auto firstDropped = partEnd == m_queue.end() ? m_queue.begin() : std::next(partEnd);
+        std::move(firstDropped, m_queue.end(), std::back_inserter(dropped));
+        m_queue.erase(firstDropped, m_queue.end());
+    }
+    return static_cast<int>(dropped.size());
+}
+
 void KTVCommand::RewindHead() {
     if (SendData* head = Head()) {
         Rewind(*head);
@@ -105,13 +129,20 @@ void KTVCommand::ResetAssembler() {
 
 bool KTVCommand::FeedInputReport(HidReportBuffer report) {
     m_lastReplyKind = 0;
-    if (m_flags.deviceOpen.load() == 0) {
+    if (!m_flags.deviceOpen.load()) {
         return true;
     }
     std::array<std::uint8_t, kHidReportDataSize> chunk{};
     std::copy(report.begin() + 1, report.end(), chunk.begin());
     std::fill(report.begin() + 1, report.end(), std::uint8_t{0});
     return FeedBytes(chunk);
+}
+
+bool KTVCommand::DropReply(HidReportBuffer report) {
+    m_dropping = true;
+    const bool dropped = FeedInputReport(report);
+    m_dropping = false;
+    return dropped;
 }
 
 bool KTVCommand::FeedBytes(std::span<const std::uint8_t> chunk) {
@@ -176,11 +207,19 @@ bool KTVCommand::OnReplyFrame() {
     for (std::size_t i = 1; i + 2 < length; ++i) {
         check ^= m_frame[i];
     }
-    if (m_frame[length - 1] != kFrameEnd || m_frame[length - 2] != check) {
+    const bool passed = m_frame[length - 1] == kFrameEnd && m_frame[length - 2] == check;
+    if (m_replyObserver) {
+        m_replyObserver(std::span<const std::uint8_t>(m_frame).first(length), passed);
+    }
+    if (!passed) {
         ResetAssembler();
         return false;
     }
 
+    if (m_dropping) {
+        ResetAssembler();
+        return true;
+    }
     const int kind = m_frame[1];
     const int blockType = m_frame[4];
     const std::size_t payloadLength = length - kReplyOverhead;
@@ -208,11 +247,11 @@ bool KTVCommand::OnReplyFrame() {
         case kReplyData:
             if (payloadLength == 0) {
                 // The unit cannot serve the request: the link stops and the view tells the user.
-                m_flags.linkStopped.store(1);
+                m_flags.linkStopped.store(true);
                 ResetAssembler();
-                Post(WM_FIRMWARE_OLD, 0, 0);
+                Post(posted::FirmwareOld{});
             } else if (IsImageBlockType(blockType)) {
-                m_image.DeviceImage(std::span<const std::uint8_t>(m_frame).first(length));
+                m_image.ApplyReply(std::span<const std::uint8_t>(m_frame).first(length));
                 ResetAssembler();
                 Pop();
             } else {
@@ -240,15 +279,15 @@ void KTVCommand::OnStepReply(SendData& packet, int kind) {
             break;
         default:
             // The head stays; the session ends the update and clears the queue.
-            m_flags.upgradeFailed.store(1);
-            Post(WM_UPGRADE_FAILED, static_cast<std::uintptr_t>(packet.m_nStepCode), kind);
+            m_flags.upgradeFailed.store(true);
+            Post(posted::UpgradeFailed{packet.m_nStepCode, kind});
             break;
     }
 }
 
 void KTVCommand::ProgressStep(SendData& packet) {
-    if (packet.m_bEndsOnAnyReply != 0) {
-        Post(WM_TRANSFER_DONE, 0, 0);
+    if (packet.m_bEndsOnAnyReply) {
+        Post(posted::TransferDone{});
         return;
     }
     if (packet.m_nProgressIndex == 0) {
@@ -258,12 +297,12 @@ void KTVCommand::ProgressStep(SendData& packet) {
         UpgradeStep(packet.m_nStepCode);
         return;
     }
-    Post(WM_TRANSFER_POSITION, static_cast<std::uintptr_t>(packet.m_nProgressIndex), 0);
-    if (packet.m_bEndsSequenceB != 0 && FullySent(packet)) {
-        Post(WM_TRANSFER_DONE, 0, 1);
+    Post(posted::TransferPosition{packet.m_nProgressIndex});
+    if (packet.m_bEndsSequenceB && FullySent(packet)) {
+        Post(posted::TransferDone{posted::TransferDone::End::kB});
     }
-    if (packet.m_bEndsSequenceA != 0 && packet.m_nPosition == packet.Length()) {
-        Post(WM_TRANSFER_DONE, 0, 0);
+    if (packet.m_bEndsSequenceA && packet.m_nPosition == packet.Length()) {
+        Post(posted::TransferDone{posted::TransferDone::End::kA});
     }
 }
 
@@ -272,28 +311,28 @@ void KTVCommand::UpgradeStep(int step) {
     if (const StepRule* rule = FindStepRule(step)) {
         const int language = g_nLanguage.load();
         if (rule->status && !(rule->statusOnce && m_programmingShown != 0)) {
-            const auto status = static_cast<std::uintptr_t>(*rule->status);
+            const UpgradeStatus status = *rule->status;
             // A text that does not exist in the current language leaves the status line alone.
             if (!UpgradeStatusText(status).Get(language).empty()) {
-                Post(WM_UPGRADE_STATUS, status, language);
+                Post(posted::UpgradeStatusLine{status, language});
             }
         }
         if (rule->programmingShown >= 0) {
             m_programmingShown = rule->programmingShown;
         }
         if (rule->effect == StepEffect::kMainUnitDone) {
-            m_flags.upgradeFinished.store(1);
-            Post(WM_UPGRADE_DONE, 0, kUpgradeDoneParam);
-        } else if (rule->effect == StepEffect::kControllerDone && m_flags.mainUnitLoaded.load() == 0) {
-            Post(WM_UPGRADE_DONE, 0, kUpgradeDoneParam);
+            m_flags.upgradeFinished.store(true);
+            Post(posted::UpgradeDone{});
+        } else if (rule->effect == StepEffect::kControllerDone && !m_flags.mainUnitLoaded.load()) {
+            Post(posted::UpgradeDone{});
         }
     }
     m_upgradeProgress.store(position);
-    Post(WM_UPGRADE_PROGRESS, static_cast<std::uintptr_t>(position), 0);
+    Post(posted::UpgradeProgress{position});
 }
 
-void KTVCommand::Post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+void KTVCommand::Post(PostedEvent event) {
     if (MessageSink* owner = m_owner.load()) {
-        owner->Post(message, wParam, lParam);
+        owner->Post(event);
     }
 }

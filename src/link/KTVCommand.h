@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -12,6 +13,8 @@
 #include "link/HidReport.h"
 #include "link/LinkFlags.h"
 #include "model/SendData.h"
+
+#include "model/PostedEvents.h"
 
 class CDeviceImage;
 class MessageSink;
@@ -21,7 +24,7 @@ class MessageSink;
 // frame is assembled, checked and acted on: the head is removed on an acknowledge or a data reply
 // (data goes into the device image), rewound on a send-again reply, and kept on anything else.
 // A firmware step is stricter: only an acknowledge moves the update on; send-again rewinds it, and
-// any other reply fails the update (WM_UPGRADE_FAILED).
+// any other reply fails the update (posted::UpgradeFailed).
 //
 // The queue is safe for one pusher and one consumer at the same time. The assembler, Head and the
 // packet it returns belong to the worker; Clear only while no cycle runs.
@@ -37,7 +40,7 @@ public:
     static constexpr std::uint8_t kReplySendAgain = 101;
     static constexpr std::uint8_t kReplyData = 102;
 
-    // Data replies go to image; messages go to owner (none: nothing is posted).
+    // Data replies go to image; events go to owner (none: nothing is posted).
     explicit KTVCommand(MessageSink* owner = nullptr);
     KTVCommand(MessageSink* owner, CDeviceImage& image);
     KTVCommand(const KTVCommand&) = delete;
@@ -51,21 +54,36 @@ public:
     void Push(SendData packet);
     SendData* Head();
     int Count() const;
+    // Whether anything waits besides the idle status polls the worker queues by itself: a
+    // transfer, or what it queued to end.
+    bool HoldsMoreThanIdlePolls() const;
     void Pop();
     void Clear();
     void RewindHead();
+    // Stops a transfer at its next safe point: keeps the packets up to the first one that ends a
+    // part (m_bEndsPart) and removes those after it, or all of them when none ends a part. Only
+    // while no cycle runs (under LinkLock), so no packet is half sent. Returns how many went.
+    int DropAfterPart();
 
     // The assembler.
     void ResetAssembler();
     // One input report from the unit: its data bytes are assembled and then cleared. True when a
     // reply was dispatched, and also when the device is no longer open (the reader stops).
     bool FeedInputReport(HidReportBuffer report);
+    // The same for a reply nobody waits for any more: a complete frame is checked and dropped,
+    // acting on nothing. True when one was.
+    bool DropReply(HidReportBuffer report);
     // Bytes from the unit, in arrival order, in chunks of any size. True when a complete frame
     // passed the checks and was dispatched.
     bool FeedBytes(std::span<const std::uint8_t> chunk);
     // The kind of the reply dispatched by the last feed that returned true for a frame; 0 when
     // that feed dispatched none (worker only).
     int LastReplyKind() const { return m_lastReplyKind; }
+
+    // Sees every reply frame the assembler completes, from its start byte, and whether it passed
+    // its checks; called on the worker. Set before the worker starts.
+    using ReplyObserver = std::function<void(std::span<const std::uint8_t> frame, bool passed)>;
+    void SetReplyObserver(ReplyObserver observer) { m_replyObserver = std::move(observer); }
 
     // The flags of this link, shared with the worker and the view.
     LinkFlags& Flags() { return m_flags; }
@@ -80,7 +98,7 @@ private:
     void ProgressStep(SendData& packet);
     void OnStepReply(SendData& packet, int kind);
     void UpgradeStep(int step);
-    void Post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    void Post(PostedEvent event);
 
     std::atomic<MessageSink*> m_owner;
     CDeviceImage& m_image;
@@ -89,6 +107,8 @@ private:
     mutable std::mutex m_queueMutex;
     std::deque<std::unique_ptr<SendData>> m_queue;
 
+    ReplyObserver m_replyObserver;
+
     // Worker only.
     std::array<std::uint8_t, kFrameBufferSize> m_frame{};
     std::size_t m_fill = 0;
@@ -96,6 +116,7 @@ private:
     bool m_synced = false;
     int m_programmingShown = 0;
     int m_lastReplyKind = 0;
+    bool m_dropping = false;
 
     std::atomic<int> m_upgradeProgress{0};
 };

@@ -35,6 +35,11 @@ std::optional<LinkEvent> LinkEvents::Wait(std::chrono::milliseconds timeout) {
     return FirstSignalled();
 }
 
+bool LinkEvents::WaitFor(LinkEvent event, std::chrono::nanoseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return signalled_[IndexOf(event)]; });
+}
+
 std::optional<LinkEvent> LinkEvents::FirstSignalled() const {
     for (std::size_t i = 0; i < kEventCount; ++i) {
         if (signalled_[i]) {

@@ -21,6 +21,8 @@ public:
     // The highest-priority signalled event, waiting at most timeout for one; nullopt on time-out.
     // Nothing is reset by waiting.
     std::optional<LinkEvent> Wait(std::chrono::milliseconds timeout);
+    // Waits at most timeout for this one event; true once it is signalled.
+    bool WaitFor(LinkEvent event, std::chrono::nanoseconds timeout);
 
 private:
     std::optional<LinkEvent> FirstSignalled() const;

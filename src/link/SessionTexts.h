@@ -26,6 +26,11 @@ enum class SessionText : int {
     kDeviceNotConnected,
     kSearchingDevice,  // status line of the update dialog
     kUpdateFailed,     // the unit refused a step of the update
+    kFirmwareNotAFile,
+    kFirmwareTooLarge,
+    kOutOfRangeHeading,  // followed by the fields, then kOutOfRangeQuestion
+    kOutOfRangeQuestion,
+    kClaimNotRecorded,  // followed by the reason
     kCount
 };
 
@@ -50,11 +55,24 @@ inline constexpr std::array<BiText, static_cast<std::size_t>(SessionText::kCount
     {"The device is not connected", "设备未连接"},
     {"Search for upgraded devices", "搜索待升级设备"},
     {"Update failed! The device refused the update.", "固件更新失败! 设备拒绝了更新。"},
+    {"This is not a file: choose a firmware file (.mva or .contr).",
+     "这不是文件：请选择固件文件（.mva 或 .contr）。"},
+    {"The file is too large for firmware (more than 16 MiB).", "文件过大，不是固件（超过 16 MiB）。"},
+    {"These values of the file are outside what the unit holds:", "文件中的以下数值超出设备的范围："},
+    {"Send the file to the unit anyway?", "仍要把文件发送到设备吗？"},
+    {"The claim on the unit cannot be recorded, so other copies of the program are not kept off it:",
+     "无法记录对设备的占用，其他程序副本可能同时访问该设备："},
 }};
 
 inline BiText SessionTextOf(SessionText id) {
     const auto index = static_cast<std::size_t>(id);
     return index < kSessionTexts.size() ? kSessionTexts[index] : BiText{};
+}
+
+// Notices about the state of the connection: the newest replaces any still shown, so a unit that
+// comes and goes leaves one notice, not a stack of them.
+inline constexpr bool IsConnectionNotice(SessionText id) {
+    return id == SessionText::kUnableToConnect || id == SessionText::kFirmwareOld;
 }
 
 // The label of a sound-effect slot (1..6) whose stored name is blank.

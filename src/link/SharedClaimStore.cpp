@@ -1,70 +1,57 @@
 #include "link/SharedClaimStore.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <fstream>
 #include <iterator>
 
 #include "link/ClaimSection.h"
 #include "link/ConfigLockFile.h"
 #include "link/ConfigPaths.h"
+#include "model/FileReplacer.h"
 
-namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Writes text to a new file beside path and renames it over path.
-bool ReplaceFile(const std::filesystem::path& path, const std::string& text) {
-    std::string pattern = path.string() + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        return false;
-    }
-    struct stat old {};
-    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600);
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = n > 0;
-        done += ok ? static_cast<std::size_t>(n) : 0;
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(pattern.c_str(), path.c_str()) != 0) {
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool ProcessAlive(long long pid) {
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
-}  // namespace
-
-SharedClaimStore::SharedClaimStore(std::filesystem::path file) : m_file(std::move(file)) {}
+SharedClaimStore::SharedClaimStore(std::filesystem::path file) : file_(std::move(file)) {}
 
 std::filesystem::path SharedClaimStore::File() const {
-    return m_file ? *m_file : config_paths::SettingsFile();
+    return file_ ? *file_ : config_paths::SettingsFile();
+}
+
+std::string SharedClaimStore::ReadClaims() const {
+    const std::filesystem::path file = File();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return {};  // none yet, or a folder or device in its place
+    }
+    try {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    } catch (const std::ios_base::failure&) {
+        return {};  // the read failed part-way (the stream library reports that by throwing)
+    }
 }
 
 bool SharedClaimStore::LiveClaim(const ClaimSection& claims, const std::string& path) {
-    if (!claims.Contains(path)) {
-        return false;
+    return claims.Contains(path) && claims.Owner(path).StillHolds();
+}
+
+std::optional<ClaimOwner> SharedClaimStore::HolderIn(const ClaimSection& claims, const std::string& path) {
+    if (LiveClaim(claims, path)) {
+        return claims.Owner(path);
     }
-    const long long owner = claims.Owner(path);
-    return owner <= 0 || ProcessAlive(owner);
+    for (const std::string& claimed : claims.Paths()) {
+        if (claims.Returning(claimed) && LiveClaim(claims, claimed)) {
+            return claims.Owner(claimed);
+        }
+    }
+    return std::nullopt;
+}
+
+void SharedClaimStore::Fail(std::string reason) {
+    std::lock_guard lock(failureMutex_);
+    failure_ = std::move(reason);
+}
+
+std::string SharedClaimStore::Failure() const {
+    std::lock_guard lock(failureMutex_);
+    return failure_;
 }
 
 template <typename Change>
@@ -74,38 +61,48 @@ bool SharedClaimStore::Update(Change change) {
     std::filesystem::create_directories(file.parent_path(), ignored);
     ConfigLockFile lock(file.string() + ".lock");
     if (!lock.Lock(kLockWait)) {
+        Fail("cannot lock " + file.string() + ": " +
+             (lock.Failure().empty() ? std::string("another program keeps it locked") : lock.Failure()));
         return false;
     }
-    ClaimSection claims(ReadText(file));
+    ClaimSection claims(ReadClaims());
     if (!change(claims)) {
         return true;
     }
     for (const std::string& path : claims.Paths()) {
         if (!LiveClaim(claims, path)) {
-            claims.Remove(path);  // left by a copy that died
+            claims.Remove(path);  // left by a copy that has gone
         }
     }
-    return ReplaceFile(file, claims.Text());
+    const FileReplacer::Outcome written =
+        FileReplacer::Write(file, claims.Text(), FileReplacer::NewFile::kPrivate);
+    if (!written.Ok()) {
+        Fail("cannot write " + file.string() + ": " + written.Describe());
+        return false;
+    }
+    return true;
 }
 
-bool SharedClaimStore::IsPathFree(const std::string& path) {
+std::optional<ClaimOwner> SharedClaimStore::Holder(const std::string& path) {
     // The file is only ever replaced whole, so it can be read without the lock.
-    return !LiveClaim(ClaimSection(ReadText(File())), path);
+    return HolderIn(ClaimSection(ReadClaims()), CanonicalPath(path));
 }
 
 bool SharedClaimStore::ClaimPath(const std::string& path) {
+    const std::string key = CanonicalPath(path);
     return Update([&](ClaimSection& claims) {
-        claims.Add(path, ::getpid());
+        claims.Add(key, ClaimOwner::Current());
         return true;
     });
 }
 
 ClaimResult SharedClaimStore::TryClaimPath(const std::string& path) {
+    const std::string key = CanonicalPath(path);
     bool taken = false;
     const bool stored = Update([&](ClaimSection& claims) {
-        taken = LiveClaim(claims, path);
+        taken = HolderIn(claims, key).has_value();
         if (!taken) {
-            claims.Add(path, ::getpid());
+            claims.Add(key, ClaimOwner::Current());
         }
         return !taken;
     });
@@ -116,17 +113,48 @@ ClaimResult SharedClaimStore::TryClaimPath(const std::string& path) {
 }
 
 void SharedClaimStore::ReleasePath(const std::string& path) {
+    const std::string key = CanonicalPath(path);
     Update([&](ClaimSection& claims) {
-        if (!claims.Contains(path)) {
+        if (!claims.Contains(key)) {
             return false;
         }
-        claims.Remove(path);
+        claims.Remove(key);
         return true;
     });
 }
 
+void SharedClaimStore::AwaitReturn(const std::string& path) {
+    const std::string key = CanonicalPath(path);
+    Update([&](ClaimSection& claims) {
+        if (!claims.Contains(key)) {
+            return false;
+        }
+        claims.SetReturning(key, true);
+        return true;
+    });
+}
+
+ClaimResult SharedClaimStore::ClaimReturnedPath(const std::string& oldPath, const std::string& newPath) {
+    const std::string from = CanonicalPath(oldPath);
+    const std::string to = CanonicalPath(newPath);
+    bool taken = false;
+    const bool stored = Update([&](ClaimSection& claims) {
+        taken = to != from && LiveClaim(claims, to);
+        if (taken) {
+            return false;
+        }
+        claims.Remove(from);
+        claims.Add(to, ClaimOwner::Current());
+        return true;
+    });
+    if (taken) {
+        return ClaimResult::kTaken;
+    }
+    return stored ? ClaimResult::kClaimed : ClaimResult::kNotStored;
+}
+
 std::vector<std::string> SharedClaimStore::ClaimedPaths() {
-    const ClaimSection claims(ReadText(File()));
+    const ClaimSection claims(ReadClaims());
     std::vector<std::string> live;
     for (const std::string& path : claims.Paths()) {
         if (LiveClaim(claims, path)) {

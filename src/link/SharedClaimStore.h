@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ class ClaimSection;
 // and dsptool alike: a group of the settings file (ClaimSection has the format), changed only
 // under the file's lock and replaced whole, so a reader never sees half a file.
 //
-// A claim whose owner process has died is treated as free and dropped at the next change.
+// A claim whose owner no longer runs (ClaimOwner::StillHolds) is treated as free and dropped at
+// the next change.
 class SharedClaimStore final : public ClaimStore {
 public:
     static constexpr std::chrono::milliseconds kLockWait{2000};
@@ -24,22 +26,31 @@ public:
     // A settings file of its own (tests).
     explicit SharedClaimStore(std::filesystem::path file);
 
-    bool IsPathFree(const std::string& path) override;
+    std::optional<ClaimOwner> Holder(const std::string& path) override;
     bool ClaimPath(const std::string& path) override;
     ClaimResult TryClaimPath(const std::string& path) override;
     void ReleasePath(const std::string& path) override;
+    void AwaitReturn(const std::string& path) override;
+    ClaimResult ClaimReturnedPath(const std::string& oldPath, const std::string& newPath) override;
+    std::string Failure() const override;
 
     // The paths claimed by live owners.
     std::vector<std::string> ClaimedPaths();
 
 private:
     std::filesystem::path File() const;
-    // Whether the claim is held by a process that still runs (or by one that names none).
+    // The settings file's text; empty when there is none or it cannot be read (then it cannot be
+    // written either, and Update says so).
+    std::string ReadClaims() const;
     static bool LiveClaim(const ClaimSection& claims, const std::string& path);
+    static std::optional<ClaimOwner> HolderIn(const ClaimSection& claims, const std::string& path);
     // Reads the file under its lock, lets change edit the claims, and writes the file back when
-    // change returns true. False when the lock or the write failed.
+    // change returns true. False when the lock or the write failed; Failure() says why.
     template <typename Change>
     bool Update(Change change);
+    void Fail(std::string reason);
 
-    std::optional<std::filesystem::path> m_file;
+    std::optional<std::filesystem::path> file_;
+    mutable std::mutex failureMutex_;
+    std::string failure_;
 };

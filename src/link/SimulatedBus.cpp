@@ -71,7 +71,7 @@ std::string SimulatedBus::Plug(std::shared_ptr<HidEndpoint> endpoint) {
     std::string path;
     {
         std::lock_guard lock(slots_->mutex);
-        path = kPathPrefix + std::to_string(slots_->slots.size());
+        path = kPathPrefix + std::to_string(slots_->pathsGiven++);
         slots_->slots.push_back({path, std::move(endpoint)});
     }
     attached.AttachHost(this);
@@ -159,12 +159,20 @@ void SimulatedBus::EndpointRemoved(HidEndpoint& endpoint) {
     }
 }
 
+void SimulatedBus::SetNewPathOnReturn(bool on) {
+    std::lock_guard lock(slots_->mutex);
+    slots_->newPathOnReturn = on;
+}
+
 void SimulatedBus::EndpointArrived(HidEndpoint& endpoint) {
     std::string path;
     {
         std::lock_guard lock(slots_->mutex);
-        for (const Slot& slot : slots_->slots) {
+        for (Slot& slot : slots_->slots) {
             if (slot.endpoint.get() == &endpoint && slot.plugged) {
+                if (slots_->newPathOnReturn) {
+                    slot.path = kPathPrefix + std::to_string(slots_->pathsGiven++);
+                }
                 path = slot.path;
             }
         }

@@ -28,6 +28,10 @@ public:
     // present.
     void Unplug(const std::string& path);
 
+    // An endpoint that leaves and comes back (a unit restarting) comes back under a new path, as a
+    // unit on Linux does while the program holds its old node open.
+    void SetNewPathOnReturn(bool on);
+
     std::vector<HidDeviceInfo> Enumerate() override;
     std::unique_ptr<HidDevice> Open(const std::string& path) override;
     bool Watch(HidNotify arrival, HidNotify removal) override;
@@ -43,6 +47,8 @@ public:
     struct Slots {
         std::mutex mutex;
         std::vector<Slot> slots;
+        std::size_t pathsGiven = 0;  // the N of the next "sim:N"
+        bool newPathOnReturn = false;
     };
 
 private:

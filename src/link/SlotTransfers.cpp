@@ -11,7 +11,10 @@
 #include "model/CommandFrame.h"
 #include "model/DataDefine.h"
 #include "model/DeviceImage.h"
+#include "model/FileReplacer.h"
 #include "model/ModelMutex.h"
+#include "model/TuningFileCheck.h"
+#include "model/UnitName.h"
 #include "model/ZT350Doc.h"
 
 namespace {
@@ -43,7 +46,7 @@ std::string SlotTransfers::WithExtension(std::string path, std::string_view exte
     return path;
 }
 
-SlotTransfers::SlotTransfers(ConnectionSession& session) : m_session(session) {}
+SlotTransfers::SlotTransfers(ConnectionSession& session) : session_(session) {}
 
 std::string SlotTransfers::FileTitle(const std::filesystem::path& path) {
     return FirstCharacters(path.stem().string(), kFileTitleChars);
@@ -55,11 +58,11 @@ std::string SlotTransfers::Extension(const std::string& path) {
 }
 
 std::string SlotTransfers::SlotName(int slot) const {
-    if (slot < kFirstSlot || slot > kLastSlot || !m_session.Connected()) {
+    if (slot < kFirstSlot || slot > kLastSlot || !session_.Connected()) {
         return {};
     }
     ModelLock lock(ModelMutex());
-    return TrimmedTextRead(TheDeviceImage().Store(slot).first(kImageNameSize));
+    return UnitName::ToText(TrimmedTextRead(TheDeviceImage().Store(slot).first(kImageNameSize)));
 }
 
 std::string SlotTransfers::SlotLabel(int slot) const {
@@ -75,23 +78,24 @@ std::string SlotTransfers::SlotLabel(int slot) const {
 // ---------------------------------------------------------------------------------------------
 
 bool SlotTransfers::Begin(std::unique_lock<std::recursive_mutex>& lock) {
-    if (!m_session.Connected()) {
-        m_session.ShowConnectFailure();
+    if (!session_.Connected()) {
+        session_.ShowConnectFailure();
         return false;
     }
-    lock = std::unique_lock(m_session.LinkLock());
-    m_session.SetSequenceCounter(0);
+    lock = std::unique_lock(session_.LinkLock());
+    session_.SetSequenceCounter(0);
+    muted_ = {};
     return true;
 }
 
 void SlotTransfers::Finish(std::unique_lock<std::recursive_mutex>& lock) {
-    const int count = m_session.SequenceCounter();
-    SessionFrontEnd& frontEnd = m_session.FrontEnd();
+    const int count = session_.SequenceCounter();
+    SessionFrontEnd& frontEnd = session_.FrontEnd();
     frontEnd.SetViewProgressRange(count);
-    m_transferRunning = true;
+    transferRunning_ = true;
     frontEnd.SetTransferRange(count);
-    m_session.SetBusy(true);
-    m_session.ShowBusy(kBusyMainFrame);
+    session_.SetBusy(true);
+    session_.ShowBusy(BusyMode::kMainFrame);
     if (lock.owns_lock()) {
         lock.unlock();
     }
@@ -100,27 +104,67 @@ void SlotTransfers::Finish(std::unique_lock<std::recursive_mutex>& lock) {
 void SlotTransfers::Bracket() {
     ModelLock lock(ModelMutex());
     auto& master = TheDeviceImage().System().master;
-    m_savedMasterOn = master[SystemArea::kMasterOn];
+    // A master that is off already (a transfer cut short earlier, or the user's choice) is kept.
+    muted_.masterOn = master[SystemArea::kMasterOn];
     master[SystemArea::kMasterOn] = 0;
     Queue(BuildSystemWrite(kSysMaster, 0));
 }
 
 void SlotTransfers::Unbracket() {
     ModelLock lock(ModelMutex());
-    TheDeviceImage().System().master[SystemArea::kMasterOn] = m_savedMasterOn;
+    TheDeviceImage().System().master[SystemArea::kMasterOn] = muted_.masterOn.value_or(1);
     Queue(BuildSystemWrite(kSysMaster, 0));
 }
 
-void SlotTransfers::Queue(SendData packet) {
-    m_session.Command().Push(std::move(packet));
+void SlotTransfers::QueueRestore() {
+    if (muted_.outputsOn) {
+        for (int channel = 0; channel < kImageOutputs; ++channel) {
+            {
+                ModelLock model(ModelMutex());
+                TheDeviceImage().Live()[OutputBlockOffset(channel) + OutBlock::kOn] =
+                    (*muted_.outputsOn)[static_cast<std::size_t>(channel)];
+            }
+            Queue(BuildItemWrite(kBlockOutput, channel, OutBlock::kBasicItem));
+        }
+    }
+    if (muted_.masterOn) {
+        Unbracket();
+    }
 }
 
-void SlotTransfers::QueueBlock(SendData packet, bool final) {
-    const int index = m_session.SequenceCounter();
+bool SlotTransfers::StopAtSafePoint() {
+    if (!session_.Connected()) {
+        return false;
+    }
+    std::lock_guard lock(session_.LinkLock());
+    KTVCommand& command = session_.Command();
+    // The worker queues a status poll of its own when idle: that is no transfer to stop.
+    if (!command.HoldsMoreThanIdlePolls()) {
+        return false;  // everything went out, the restores with it
+    }
+    command.DropAfterPart();
+    // A read-back cut short is not written to the file.
+    pendingPath_.clear();
+    QueueRestore();
+    SendData end = BuildStatusPoll();
+    end.m_bEndsOnAnyReply = true;
+    Queue(std::move(end));
+    return true;
+}
+
+void SlotTransfers::Queue(SendData packet) {
+    session_.Command().Push(std::move(packet));
+}
+
+void SlotTransfers::QueueBlock(SendData packet, bool final, bool endsPart) {
+    const int index = session_.SequenceCounter();
     packet.m_nProgressIndex = index;
-    m_session.SetSequenceCounter(index + 1);
+    session_.SetSequenceCounter(index + 1);
     if (final) {
-        packet.m_bEndsSequenceA = 1;
+        packet.m_bEndsSequenceA = true;
+    }
+    if (endsPart) {
+        packet.m_bEndsPart = true;
     }
     Queue(std::move(packet));
 }
@@ -135,8 +179,8 @@ void SlotTransfers::RecallSlot(int slot, bool quiet) {
     std::unique_lock<std::recursive_mutex> lock;
     if (slot == 0) {
         // Part of a connection sequence, which holds LinkLock and its running counter.
-        if (!m_session.Connected()) {
-            m_session.ShowConnectFailure();
+        if (!session_.Connected()) {
+            session_.ShowConnectFailure();
             return;
         }
     } else if (!Begin(lock)) {
@@ -145,8 +189,10 @@ void SlotTransfers::RecallSlot(int slot, bool quiet) {
     if (!quiet) {
         Bracket();
     }
+    // The unit takes a recalled slot into its live settings block by block: a stop lets it finish.
     for (int channel = 0; channel < kImageOutputs; ++channel) {
-        QueueBlock(BuildBlockRead(slot, kBlockOutput, channel, true), channel == kImageOutputs - 1);
+        const bool last = channel == kImageOutputs - 1;
+        QueueBlock(BuildBlockRead(slot, kBlockOutput, channel, true), last, last);
     }
     if (!quiet) {
         Unbracket();
@@ -155,12 +201,12 @@ void SlotTransfers::RecallSlot(int slot, bool quiet) {
         Finish(lock);
         return;
     }
-    const int count = m_session.SequenceCounter();
-    m_session.FrontEnd().SetViewProgressRange(count);
-    m_session.FrontEnd().SetTransferRange(count);
-    m_transferRunning = true;
-    m_session.SetBusy(true);
-    m_session.ShowBusy(kBusyView);
+    const int count = session_.SequenceCounter();
+    session_.FrontEnd().SetViewProgressRange(count);
+    session_.FrontEnd().SetTransferRange(count);
+    transferRunning_ = true;
+    session_.SetBusy(true);
+    session_.ShowBusy(BusyMode::kView);
 }
 
 void SlotTransfers::SendProgram(int slot, bool copyFirst) {
@@ -169,13 +215,14 @@ void SlotTransfers::SendProgram(int slot, bool copyFirst) {
         return;
     }
     if (copyFirst) {
-        m_session.Doc().GetData().WriteAll();
+        session_.Doc().GetData().WriteAll();
     } else {
         Bracket();
     }
     Queue(BuildSystemWrite(kSysSlotName, slot));
     for (int channel = 0; channel < kImageOutputs; ++channel) {
-        QueueBlock(BuildBlockWrite(slot, kBlockOutput, channel, true), channel == kImageOutputs - 1);
+        const bool last = channel == kImageOutputs - 1;
+        QueueBlock(BuildBlockWrite(slot, kBlockOutput, channel, true), last, last);
     }
     if (!copyFirst) {
         Unbracket();
@@ -195,27 +242,26 @@ void SlotTransfers::SendAllSlots() {
         std::uint8_t& on = TheDeviceImage().Live()[OutputBlockOffset(channel) + OutBlock::kOn];
         mutes[static_cast<std::size_t>(channel)] = on;
         on = 0;
-        Queue(BuildItemWrite(kBlockOutput, channel, kItemBasic));
+        Queue(BuildItemWrite(kBlockOutput, channel, OutBlock::kBasicItem));
     }
+    muted_.outputsOn = mutes;
+    // Parts a stop may end after: the live settings, then each slot.
     QueueBlock(BuildBlockWrite(0, kBlockMusic, kMusicChannel, true));
     for (int channel = 0; channel < kImageOutputs; ++channel) {
         QueueBlock(BuildBlockWrite(0, kBlockOutput, channel, true));
     }
-    Queue(BuildSystemWrite(kSysPanelSettings, 0));
+    SendData panel = BuildSystemWrite(kSysPanelSettings, 0);
+    panel.m_bEndsPart = true;
+    Queue(std::move(panel));
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
         Queue(BuildSystemWrite(kSysSlotName, slot));
         QueueBlock(BuildBlockWrite(slot, kBlockMusic, kMusicChannel, false));
         for (int channel = 0; channel < kImageOutputs; ++channel) {
-            QueueBlock(BuildBlockWrite(slot, kBlockOutput, channel, false),
-                       slot == kLastSlot && channel == kImageOutputs - 1);
+            const bool last = channel == kImageOutputs - 1;
+            QueueBlock(BuildBlockWrite(slot, kBlockOutput, channel, false), slot == kLastSlot && last, last);
         }
     }
-    for (int channel = 0; channel < kImageOutputs; ++channel) {
-        ModelLock model(ModelMutex());
-        TheDeviceImage().Live()[OutputBlockOffset(channel) + OutBlock::kOn] =
-            mutes[static_cast<std::size_t>(channel)];
-        Queue(BuildItemWrite(kBlockOutput, channel, kItemBasic));
-    }
+    QueueRestore();
     Finish(lock);
 }
 
@@ -223,7 +269,7 @@ bool SlotTransfers::SaveToSlot(int slot, bool copyFirst) {
     if (slot < kFirstSlot || slot > kLastSlot) {
         return false;
     }
-    SessionFrontEnd& frontEnd = m_session.FrontEnd();
+    SessionFrontEnd& frontEnd = session_.FrontEnd();
     const std::optional<std::string> entered = frontEnd.AskSlotName(slot, SlotLabel(slot));
     if (!entered) {
         return false;
@@ -232,14 +278,20 @@ bool SlotTransfers::SaveToSlot(int slot, bool copyFirst) {
         frontEnd.ShowMessage(SessionText::kNameAllSpaces);
         return false;
     }
+    // The front ends refuse what the unit cannot hold before they hand a name over; a name that
+    // gets here anyway is refused rather than stored changed.
+    const UnitName::Fitted fitted = UnitName::Fit(*entered, UnitName::kSlotNameBytes);
+    if (!fitted.Ok()) {
+        return false;
+    }
     std::string stored;
     {
         ModelLock lock(ModelMutex());
         CDeviceImage& image = TheDeviceImage();
         const auto field = image.Store(slot).first(kImageNameSize);
-        PaddedTextCopy(field, *entered);
+        PaddedTextCopy(field, fitted.bytes);
         std::copy(field.begin(), field.end(), image.Live().begin());
-        stored = TrimmedTextRead(field);
+        stored = UnitName::ToText(TrimmedTextRead(field));
     }
     frontEnd.ShowProgramName();
     SendProgram(slot, copyFirst);
@@ -251,7 +303,7 @@ bool SlotTransfers::DeleteSlot(int slot) {
     if (slot < kFirstSlot || slot > kLastSlot) {
         return false;
     }
-    SessionFrontEnd& frontEnd = m_session.FrontEnd();
+    SessionFrontEnd& frontEnd = session_.FrontEnd();
     if (!frontEnd.AskOkCancel(SessionText::kDeleteSlotQuestion) || g_nOnline.load() == 0) {
         return false;
     }
@@ -270,13 +322,17 @@ bool SlotTransfers::DeleteSlot(int slot) {
 // ---------------------------------------------------------------------------------------------
 
 SlotTransfers::FileOutcome SlotTransfers::OpenTuningFile() {
-    SessionFrontEnd& frontEnd = m_session.FrontEnd();
+    SessionFrontEnd& frontEnd = session_.FrontEnd();
     const std::optional<std::string> chosen = frontEnd.ChooseFile(FileDialog::kOpenTuning);
     if (!chosen) {
         return FileOutcome::kCancelled;
     }
     const std::string extension = Extension(*chosen);
-    CZT350Doc& doc = m_session.Doc();
+    CZT350Doc& doc = session_.Doc();
+    if ((extension == kProgramExtension || extension == kAllSlotsExtension) &&
+        !AcceptRanges(*chosen, extension == kAllSlotsExtension)) {
+        return FileOutcome::kCancelled;
+    }
     if (extension == kProgramExtension) {
         if (doc.LoadProgramFile(*chosen) != FileResult::Ok) {
             frontEnd.ShowMessage(SessionText::kFileError);
@@ -301,14 +357,24 @@ SlotTransfers::FileOutcome SlotTransfers::OpenTuningFile() {
     return FileOutcome::kIgnored;
 }
 
+bool SlotTransfers::AcceptRanges(const std::string& path, bool allSlots) {
+    std::vector<std::uint8_t> bytes;
+    const std::size_t size = allSlots ? CZT350Doc::kAllPresetsFileSize : CZT350Doc::kProgramFileSize;
+    if (ReadLeadingBytes(path, size, bytes) != FileResult::Ok) {
+        return true;  // the load refuses it with its own message
+    }
+    const std::vector<OutOfRangeField> found = TuningFileCheck::File(bytes, allSlots);
+    return found.empty() || session_.FrontEnd().AskSendOutOfRange(found);
+}
+
 SlotTransfers::FileOutcome SlotTransfers::SaveProgramFile() {
-    SessionFrontEnd& frontEnd = m_session.FrontEnd();
+    SessionFrontEnd& frontEnd = session_.FrontEnd();
     const std::optional<std::string> chosen = frontEnd.ChooseFile(FileDialog::kSaveProgram);
     if (!chosen) {
         return FileOutcome::kCancelled;
     }
     const std::string path = WithExtension(*chosen, kProgramExtension);
-    if (m_session.Doc().SaveProgramFile(path) != FileResult::Ok) {
+    if (session_.Doc().SaveProgramFile(path) != FileResult::Ok) {
         frontEnd.ShowMessage(SessionText::kSaveProgramFileError);
         return FileOutcome::kFailed;
     }
@@ -317,27 +383,34 @@ SlotTransfers::FileOutcome SlotTransfers::SaveProgramFile() {
 }
 
 SlotTransfers::FileOutcome SlotTransfers::SaveAllSlotsFile() {
-    if (!m_session.Connected()) {
-        m_session.ShowConnectFailure();
+    if (!session_.Connected()) {
+        session_.ShowConnectFailure();
         return FileOutcome::kNotConnected;
     }
-    const std::optional<std::string> chosen = m_session.FrontEnd().ChooseFile(FileDialog::kSaveAllSlots);
+    const std::optional<std::string> chosen = session_.FrontEnd().ChooseFile(FileDialog::kSaveAllSlots);
     if (!chosen) {
         return FileOutcome::kCancelled;
     }
-    m_pendingPath = WithExtension(*chosen, kAllSlotsExtension);
-    m_pendingTitle = FileTitle(m_pendingPath);
+    const std::filesystem::path path = WithExtension(*chosen, kAllSlotsExtension);
+    // Found before the unit is touched: the six slots are read for nothing otherwise.
+    if (!FileReplacer::CheckWritable(path).Ok()) {
+        session_.FrontEnd().ShowMessage(SessionText::kSaveAllFileError);
+        return FileOutcome::kFailed;
+    }
+    pendingPath_ = path;
+    pendingTitle_ = FileTitle(pendingPath_);
 
     std::unique_lock<std::recursive_mutex> lock;
     if (!Begin(lock)) {
         return FileOutcome::kNotConnected;
     }
     Bracket();
+    // Reads of stored slots change nothing in the unit: a stop may come after any of them.
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-        QueueBlock(BuildBlockRead(slot, kBlockMusic, kMusicChannel, false));
+        QueueBlock(BuildBlockRead(slot, kBlockMusic, kMusicChannel, false), false, true);
         for (int channel = 0; channel < kImageOutputs; ++channel) {
             QueueBlock(BuildBlockRead(slot, kBlockOutput, channel, false),
-                       slot == kLastSlot && channel == kImageOutputs - 1);
+                       slot == kLastSlot && channel == kImageOutputs - 1, true);
         }
     }
     Unbracket();
@@ -346,16 +419,16 @@ SlotTransfers::FileOutcome SlotTransfers::SaveAllSlotsFile() {
 }
 
 void SlotTransfers::WriteAllSlotsFile() {
-    if (m_pendingPath.empty()) {
+    if (pendingPath_.empty()) {
         return;
     }
-    SessionFrontEnd& frontEnd = m_session.FrontEnd();
-    if (m_session.Doc().SaveAllPresetsFile(m_pendingPath) != FileResult::Ok) {
+    SessionFrontEnd& frontEnd = session_.FrontEnd();
+    if (session_.Doc().SaveAllPresetsFile(pendingPath_) != FileResult::Ok) {
         frontEnd.ShowMessage(SessionText::kSaveAllFileError);
-        m_lastAllSlotsWrite = FileOutcome::kFailed;
+        lastAllSlotsWrite_ = FileOutcome::kFailed;
     } else {
-        frontEnd.ShowFileTitle(m_pendingTitle);
-        m_lastAllSlotsWrite = FileOutcome::kDone;
+        frontEnd.ShowFileTitle(pendingTitle_);
+        lastAllSlotsWrite_ = FileOutcome::kDone;
     }
-    m_transferRunning = false;
+    transferRunning_ = false;
 }

@@ -1,5 +1,6 @@
 #include "link/SteadyClock.h"
 
+#include <algorithm>
 #include <thread>
 
 Clock::Duration SteadyClock::Now() const {
@@ -10,4 +11,8 @@ void SteadyClock::Sleep(Duration duration) {
     if (duration > Duration::zero()) {
         std::this_thread::sleep_for(duration);
     }
+}
+
+bool SteadyClock::SleepUnless(Duration duration, const EndWait& ended) {
+    return !ended(std::max(duration, Duration::zero()));
 }

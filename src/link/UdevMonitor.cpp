@@ -4,7 +4,8 @@
 #include <poll.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <charconv>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -18,12 +19,13 @@ std::optional<std::uint16_t> HexAttribute(udev_device* device, const char* name)
     if (text == nullptr || *text == '\0') {
         return std::nullopt;
     }
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text, &end, 16);
-    if (end == text || value > 0xFFFF) {
+    std::uint16_t value = 0;
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, value, 16);
+    if (error != std::errc() || stop == text) {
         return std::nullopt;
     }
-    return static_cast<std::uint16_t>(value);
+    return value;
 }
 
 // The identity as hidapi reports it: the USB device's idVendor, idProduct and bcdDevice.

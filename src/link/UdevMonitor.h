@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "link/HidBus.h"
+#include "link/HidrawSystem.h"
 #include "link/WakeSignal.h"
 
 struct udev;
@@ -12,12 +13,12 @@ struct udev_monitor;
 // Watches hidraw nodes come and go through libudev, on a thread of its own that sleeps in poll()
 // until udev or Stop wakes it. Arrivals are reported for nodes whose USB device carries the wanted
 // identity; removals for every hidraw node, since a node that is gone can no longer be asked.
-class UdevMonitor {
+class UdevMonitor final : public hidraw::NodeWatch {
 public:
     UdevMonitor(HidIdentity wanted, HidNotify arrival, HidNotify removal);
     UdevMonitor(const UdevMonitor&) = delete;
     UdevMonitor& operator=(const UdevMonitor&) = delete;
-    ~UdevMonitor();
+    ~UdevMonitor() override;
 
     // False when udev cannot be watched here.
     bool Start();

@@ -15,6 +15,18 @@ void VirtualClock::Sleep(Duration duration) {
     }
 }
 
+bool VirtualClock::SleepUnless(Duration duration, const EndWait& ended) {
+    if (ended(Duration::zero())) {
+        return false;
+    }
+    Advance(duration);
+    if (realDivisor_ != 0 && duration > Duration::zero()) {
+        return !ended(duration / realDivisor_);
+    }
+    std::this_thread::yield();
+    return true;
+}
+
 void VirtualClock::Advance(Duration duration) {
     if (duration > Duration::zero()) {
         now_.fetch_add(duration.count());

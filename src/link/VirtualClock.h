@@ -7,7 +7,8 @@
 
 // Time that moves only when someone sleeps or advances it. Sleeping adds its duration to the
 // shared time at once (every thread sees it) and, when a real divisor is given, also waits
-// duration / divisor of real time so other threads get to run at proportionate speed.
+// duration / divisor of real time so other threads get to run at proportionate speed. A pause
+// that is ended before it starts adds nothing.
 // Thread-safe.
 class VirtualClock final : public Clock {
 public:
@@ -16,6 +17,7 @@ public:
 
     Duration Now() const override;
     void Sleep(Duration duration) override;
+    bool SleepUnless(Duration duration, const EndWait& ended) override;
 
     void Advance(Duration duration);
 

@@ -4,11 +4,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "link/VirtualHidDevice.h"
 #include "link/VirtualHidOpenSet.h"
 #include "link/VirtualHidStream.h"
+#include "model/FileReplacer.h"
 
 namespace {
 constexpr short kHangUp = POLLHUP | POLLRDHUP | POLLERR | POLLNVAL;
@@ -47,31 +49,42 @@ std::optional<std::string> VirtualHidBus::ResolvePath(std::string_view commandLi
     return std::nullopt;
 }
 
-std::optional<HidIdentity> VirtualHidBus::Probe() const {
-    std::unique_ptr<VirtualHidStream> stream = VirtualHidStream::Connect(path_);
+std::string VirtualHidBus::DevicePathNow() const {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path_, error)) {
+        return path_;
+    }
+    FileReplacer::Outcome outcome;
+    const std::filesystem::path target = FileReplacer::ResolveLinks(path_, outcome);
+    return outcome.Ok() ? target.string() : path_;
+}
+
+std::optional<HidIdentity> VirtualHidBus::Probe(const std::string& devicePath) const {
+    std::unique_ptr<VirtualHidStream> stream = VirtualHidStream::Connect(devicePath);
     if (!stream) {
         return std::nullopt;
     }
     return ReadGreeting(*stream, timing_.answerTimeout);
 }
 
-bool VirtualHidBus::ProbeWanted() const {
-    return Probe() == wanted_;
+bool VirtualHidBus::ProbeWanted(const std::string& devicePath) const {
+    return Probe(devicePath) == wanted_;
 }
 
 std::vector<HidDeviceInfo> VirtualHidBus::Enumerate() {
     std::vector<HidDeviceInfo> devices;
-    if (const std::optional<HidIdentity> identity = Probe(); identity == wanted_) {
-        devices.push_back({path_, *identity});
+    const std::string devicePath = DevicePathNow();
+    if (const std::optional<HidIdentity> identity = Probe(devicePath); identity == wanted_) {
+        devices.push_back({devicePath, *identity});
     }
     return devices;
 }
 
 std::unique_ptr<HidDevice> VirtualHidBus::Open(const std::string& path) {
-    if (path != path_) {
+    if (path != path_ && path != DevicePathNow()) {
         return nullptr;
     }
-    std::shared_ptr<VirtualHidStream> stream = VirtualHidStream::Connect(path_);
+    std::shared_ptr<VirtualHidStream> stream = VirtualHidStream::Connect(path);
     if (!stream || !ReadGreeting(*stream, timing_.answerTimeout)) {
         return nullptr;
     }
@@ -104,7 +117,8 @@ void VirtualHidBus::Unwatch() {
 
 void VirtualHidBus::WatchLoop(const HidNotify& arrival, const HidNotify& removal) {
     // What is there when watching starts is not news.
-    bool present = !openSet_->Live().empty() || ProbeWanted();
+    std::string presentPath = DevicePathNow();  // where the unit was last seen
+    bool present = !openSet_->Live().empty() || ProbeWanted(presentPath);
     while (!stopWatching_) {
         const std::vector<std::shared_ptr<VirtualHidStream>> live = openSet_->Live();
         std::vector<pollfd> fds;
@@ -127,16 +141,28 @@ void VirtualHidBus::WatchLoop(const HidNotify& arrival, const HidNotify& removal
         }
         if (live.empty()) {
             if (ready == 0) {
-                const bool now = ProbeWanted();
-                if (now && !present && arrival) {
-                    arrival(path_);
-                }
+                const std::string devicePath = DevicePathNow();
+                const bool now = ProbeWanted(devicePath);
                 if (!now && present && removal) {
-                    removal(path_);
+                    removal(presentPath);
+                }
+                if (now && (!present || devicePath != presentPath)) {
+                    if (present && removal) {
+                        removal(presentPath);  // gone from its old path and back under a new one
+                    }
+                    if (arrival) {
+                        arrival(devicePath);
+                    }
+                }
+                if (now) {
+                    presentPath = devicePath;
                 }
                 present = now;
             }
             continue;
+        }
+        if (!present) {
+            presentPath = DevicePathNow();  // opened before this loop saw it arrive
         }
         present = true;
         bool hungUp = false;
@@ -149,7 +175,7 @@ void VirtualHidBus::WatchLoop(const HidNotify& arrival, const HidNotify& removal
         if (hungUp) {
             present = false;
             if (removal) {
-                removal(path_);
+                removal(presentPath);
             }
         }
     }

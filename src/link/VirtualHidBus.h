@@ -19,9 +19,12 @@ struct VirtualHidTiming {
 };
 
 // A unit served by another process on a Unix-domain socket (the format of virtual_hid). The one
-// device of this bus has the socket's path as its path. Enumerating connects and reads the unit's
-// identity; opening keeps a connection. Removal is the unit closing an open connection; while no
-// device is open, the path is checked every arrivalCheck and a unit that accepts again arrives.
+// device of this bus has the socket's path as its path; when that path is a symbolic link, the
+// device's path is the socket it points to, so a unit that comes back under a new socket (a server
+// that moves the link) comes back under a new device path, as a unit on Linux does after its
+// restart. Enumerating connects and reads the unit's identity; opening keeps a connection.
+// Removal is the unit closing an open connection; while no device is open, the path is checked
+// every arrivalCheck and a unit that accepts again arrives.
 class VirtualHidBus final : public HidBus {
 public:
     static constexpr const char* kPathVariable = "DSP_VIRTUAL_HID";
@@ -42,9 +45,11 @@ public:
     void Unwatch() override;
 
 private:
-    // The identity of a unit that accepts at the path now, if one does.
-    std::optional<HidIdentity> Probe() const;
-    bool ProbeWanted() const;
+    // The device path of the unit at the socket path now: the socket the path names.
+    std::string DevicePathNow() const;
+    // The identity of a unit that accepts at the device path, if one does.
+    std::optional<HidIdentity> Probe(const std::string& devicePath) const;
+    bool ProbeWanted(const std::string& devicePath) const;
     void WatchLoop(const HidNotify& arrival, const HidNotify& removal);
 
     std::string path_;

@@ -16,9 +16,15 @@ VirtualHidDevice::~VirtualHidDevice() {
     openSet_->Remove(id_);
 }
 
+namespace {
+const char* kClosedText = "the unit's socket is closed";
+}  // namespace
+
 bool VirtualHidDevice::SetOutputReport(HidReportView report) {
-    return stream_->Send(virtual_hid::kOutputReport, report,
-                         std::chrono::steady_clock::now() + answerTimeout_);
+    const bool sent =
+        stream_->Send(virtual_hid::kOutputReport, report, std::chrono::steady_clock::now() + answerTimeout_);
+    lastError_ = sent ? std::string() : stream_->Closed() ? kClosedText : "the unit's socket takes no more";
+    return sent;
 }
 
 bool VirtualHidDevice::GetInputReport(HidReportBuffer report) {
@@ -34,14 +40,19 @@ bool VirtualHidDevice::GetInputReport(HidReportBuffer report) {
         const auto deadline = std::chrono::steady_clock::now() + answerTimeout_;
         if (asked) {
             if (!stream_->Send(virtual_hid::kGetInput, {}, deadline)) {
+                lastError_ = stream_->Closed() ? kClosedText : "the unit's socket takes no more";
                 return false;
             }
             awaitingAnswer_ = true;
         }
         while (!answer) {
             virtual_hid::Message message;
-            if (stream_->Receive(message, deadline) != VirtualHidStream::Received::kMessage) {
+            if (const auto received = stream_->Receive(message, deadline);
+                received != VirtualHidStream::Received::kMessage) {
                 awaitingAnswer_ = asked;
+                lastError_ = received == VirtualHidStream::Received::kClosed
+                                 ? kClosedText
+                                 : "the unit on the socket did not answer a request in time";
                 return false;
             }
             if (message.type == virtual_hid::kInputReport) {
@@ -51,8 +62,10 @@ bool VirtualHidDevice::GetInputReport(HidReportBuffer report) {
     }
     awaitingAnswer_ = false;
     if (answer->body.size() != kHidReportSize) {
+        lastError_ = "the unit on the socket answered with " + std::to_string(answer->body.size()) + " bytes";
         return false;
     }
+    lastError_.clear();
     std::ranges::copy(answer->body, report.begin());
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "link/HidDevice.h"
 #include "link/VirtualHidWire.h"
@@ -21,6 +22,7 @@ public:
 
     bool SetOutputReport(HidReportView report) override;
     bool GetInputReport(HidReportBuffer report) override;
+    std::string LastError() const override { return lastError_; }
     void Purge() override {}
 
 private:
@@ -31,5 +33,6 @@ private:
     std::shared_ptr<VirtualHidOpenSet> openSet_;
     std::uint64_t id_;
     std::chrono::milliseconds answerTimeout_;
+    std::string lastError_;
     bool awaitingAnswer_ = false;  // a request has been sent whose answer has not been taken
 };

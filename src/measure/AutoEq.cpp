@@ -318,21 +318,10 @@ private:
     }
 
     std::vector<BandSetting> Neighbours(const BandSetting& b) const {
-        std::vector<BandSetting> out;
         if (b.IsFlat()) {
-            return out;
+            return {};
         }
-        const int index = dsp::NearestGridPoint(b.frequency);
-        for (int step : {-1, 1}) {
-            for (int i = index + step; i >= 0 && i < static_cast<int>(kGridPoints); i += step) {
-                if (GridPointFrequency(i) != 0) {
-                    BandSetting n = b;
-                    n.frequency = GridPointFrequency(i);
-                    out.push_back(n);
-                    break;
-                }
-            }
-        }
+        std::vector<BandSetting> out = GridNeighbours(b);
         for (int step : {-3, -1, 1, 3}) {
             BandSetting n = b;
             n.bandwidthCode = b.bandwidthCode + step;

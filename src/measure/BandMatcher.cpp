@@ -73,18 +73,7 @@ int NearestGainCode(double db) {
 // Peaking neighbours: the next reachable grid points, bandwidth codes one and eight away, gain codes
 // one away (never 0 dB).
 std::vector<BandSetting> PeakingNeighbours(const BandSetting& b) {
-    std::vector<BandSetting> out;
-    const int index = dsp::NearestGridPoint(b.frequency);
-    for (int step : {-1, 1}) {
-        for (int i = index + step; i >= 0 && i < static_cast<int>(kGridPoints); i += step) {
-            if (GridPointFrequency(i) != 0) {
-                BandSetting n = b;
-                n.frequency = GridPointFrequency(i);
-                out.push_back(n);
-                break;
-            }
-        }
-    }
+    std::vector<BandSetting> out = GridNeighbours(b);
     for (int step : {-8, -1, 1, 8}) {
         const int code = b.bandwidthCode + step;
         if (code >= kBandwidthCodeMin && code <= kBandwidthCodeMax) {

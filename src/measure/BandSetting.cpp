@@ -28,7 +28,7 @@ dsp::FilterParams BandSetting::Params() const {
     p.kind = kind;
     p.frequency = frequency;
     p.gain = GainDb();
-    p.flat = IsFlat() ? 1 : 0;
+    p.flat = IsFlat();
     p.bandwidth = BandwidthFromCode(bandwidthCode);
     p.slope = slope;
     return p;
@@ -46,6 +46,22 @@ int GridPointFrequency(int gridIndex) {
         return 0;
     }
     return table[static_cast<std::size_t>(gridIndex)];
+}
+
+std::vector<BandSetting> GridNeighbours(const BandSetting& band) {
+    std::vector<BandSetting> out;
+    const int index = dsp::NearestGridPoint(band.frequency);
+    for (int step : {-1, 1}) {
+        for (int i = index + step; i >= 0 && i < static_cast<int>(kGridPoints); i += step) {
+            if (GridPointFrequency(i) != 0) {
+                BandSetting n = band;
+                n.frequency = GridPointFrequency(i);
+                out.push_back(n);
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 }  // namespace measure

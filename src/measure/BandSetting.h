@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp/FilterParams.h"
 #include "dsp/GridTrig.h"
 #include "model/DataDefine.h"
@@ -29,5 +31,9 @@ dsp::Response ModelCurve(const BandSetting& band);
 // The whole-hertz frequency a peaking band is set to so that the model designs it at grid point i,
 // or 0 when no whole-hertz frequency reaches that point (a few close points below 30 Hz).
 int GridPointFrequency(int gridIndex);
+
+// The band moved to the next reachable grid point below and above its own (either may be missing
+// at the ends of the grid): the frequency steps a search over band settings takes.
+std::vector<BandSetting> GridNeighbours(const BandSetting& band);
 
 }  // namespace measure

@@ -4,17 +4,12 @@
 
 #include "model/KTV_OutData.h"
 #include "model/ModelMutex.h"
+#include "model/OutputChannels.h"
 
 namespace measure {
-namespace {
-
-constexpr int kFirstShortChannel = 6;
-constexpr int kShortChannelBands = 15;
-
-}  // namespace
 
 int UsableBands(int channel) {
-    return channel >= kFirstShortChannel ? kShortChannelBands : static_cast<int>(kOutputBandCentres.size());
+    return OutputChannels::BandsInUse(channel);
 }
 
 std::vector<BandSetting> ReadBands(const CKTV_OutData& output, int count) {

@@ -3,34 +3,34 @@
 #include <utility>
 
 ProgramState ABComparison::Switch(const ProgramState& live, EditHistory& history) {
-    if (!m_parked) {
-        m_parked = live;
-        m_parkedHistory.Reset(live);
+    if (!parked_) {
+        parked_ = live;
+        parkedHistory_.Reset(live);
     }
-    const ProgramState target = *m_parked;
+    const ProgramState target = *parked_;
     history.Rebase(live);
-    m_parked = live;
-    std::swap(history, m_parkedHistory);
+    parked_ = live;
+    std::swap(history, parkedHistory_);
     history.Rebase(target);
-    m_live = Parked();
+    live_ = Parked();
     return target;
 }
 
 std::optional<ProgramState> ABComparison::Copy(Side to, const ProgramState& live, const ActionName& name) {
-    if (to == m_live) {
-        return m_parked ? *m_parked : live;
+    if (to == live_) {
+        return parked_ ? *parked_ : live;
     }
-    if (m_parked) {
-        m_parkedHistory.Record(name, live);
+    if (parked_) {
+        parkedHistory_.Record(name, live);
     } else {
-        m_parkedHistory.Reset(live);
+        parkedHistory_.Reset(live);
     }
-    m_parked = live;
+    parked_ = live;
     return std::nullopt;
 }
 
 void ABComparison::Reset() {
-    m_live = Side::A;
-    m_parked.reset();
-    m_parkedHistory.Reset(ProgramState{});
+    live_ = Side::A;
+    parked_.reset();
+    parkedHistory_.Reset(ProgramState{});
 }

@@ -13,10 +13,10 @@ class ABComparison {
 public:
     enum class Side { A, B };
 
-    Side Live() const { return m_live; }
-    Side Parked() const { return m_live == Side::A ? Side::B : Side::A; }
+    Side Live() const { return live_; }
+    Side Parked() const { return live_ == Side::A ? Side::B : Side::A; }
     // The parked tuning; nothing before the first switch or copy (B then starts as a copy of A).
-    const std::optional<ProgramState>& ParkedState() const { return m_parked; }
+    const std::optional<ProgramState>& ParkedState() const { return parked_; }
 
     // Parks the live tuning (the state as it stands, with its history) and returns the other one,
     // whose history becomes the live one.
@@ -31,7 +31,7 @@ public:
     void Reset();
 
 private:
-    Side m_live = Side::A;
-    std::optional<ProgramState> m_parked;
-    EditHistory m_parkedHistory;
+    Side live_ = Side::A;
+    std::optional<ProgramState> parked_;
+    EditHistory parkedHistory_;
 };

@@ -16,6 +16,8 @@ inline const ActionName kLinkCopy{"link copy", "联调复制"};
 inline const ActionName kFileLoad{"file load", "载入文件"};
 inline const ActionName kCopyAToB{"copy A to B", "复制A到B"};
 inline const ActionName kCopyBToA{"copy B to A", "复制B到A"};
+inline const ActionName kFilterImport{"filter import", "导入滤波器"};
+inline const ActionName kAutoEq{"auto-EQ", "自动均衡"};
 
 // "band 7 gain", "delay", "low-pass", "mixer", ... for the one thing that changed (on every
 // channel it changed on, so a linked edit reads as one), else "several changes".

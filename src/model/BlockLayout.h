@@ -6,7 +6,11 @@
 #include <span>
 
 // Byte layout of the unit's parameter memory: the live image, the blocks inside it and the 8-byte
-// items inside the blocks. All multi-byte fields are little-endian.
+// items inside the blocks. All multi-byte fields are little-endian. These are the one set of item
+// numbers and offsets: the command frames, the records and the simulated unit all use them.
+
+// Every block is cut into items of this size; item n starts at n x kItemSize.
+inline constexpr std::size_t kItemSize = 8;
 
 namespace ImageLayout {
 inline constexpr std::size_t kSize = 2792;
@@ -30,7 +34,7 @@ inline constexpr std::size_t OutputOffset(std::size_t channel) {
 namespace OutBlock {
 inline constexpr std::size_t kSize = 298;
 inline constexpr std::size_t kSendSize = 296;  // the last two name bytes never travel
-inline constexpr std::size_t kItemSize = 8;
+inline constexpr std::size_t kItemSize = ::kItemSize;
 inline constexpr int kBandCount = 31;
 inline constexpr int kBasicItem = 31;
 inline constexpr int kCrossoverItem = 32;
@@ -59,7 +63,7 @@ inline constexpr std::size_t kNameSize = 8;
 // Microphone and music input blocks (block types 1 and 2), 112 bytes.
 namespace InBlock {
 inline constexpr std::size_t kSize = 112;
-inline constexpr std::size_t kItemSize = 8;
+inline constexpr std::size_t kItemSize = ::kItemSize;
 inline constexpr int kBandCount = 9;
 inline constexpr int kBasicItem = 9;
 inline constexpr int kCrossoverItem = 10;
@@ -146,6 +150,6 @@ inline void PutWord(std::span<std::uint8_t> bytes, std::size_t offset, int value
 
 // The item of a block that starts at 8 x item.
 inline BlockItem ItemAt(std::span<const std::uint8_t> block, int item) {
-    const auto offset = static_cast<std::size_t>(item) * 8;
-    return {item, block.subspan(offset, 8)};
+    const auto offset = static_cast<std::size_t>(item) * kItemSize;
+    return {item, block.subspan(offset, kItemSize)};
 }

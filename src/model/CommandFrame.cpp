@@ -67,7 +67,7 @@ BlockPlace WholeBlock(int blockType, int channel) {
 }
 
 bool ItemCarriesLinkFlag(int item) {
-    return (item >= 0 && item <= 30) || item == kItemCrossover || item == kItemMixA;
+    return (item >= 0 && item <= 30) || item == OutBlock::kCrossoverItem || item == OutBlock::kMixItemA;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "model/BlockLayout.h"
 #include "model/SendData.h"
 
 // Command frames: 0xA2 0xA2 0xA2 0xA3, class, address, slot, block type, channel or code, item,
@@ -19,21 +20,7 @@ inline constexpr std::uint8_t kClassRead = 0xB4;
 inline constexpr std::uint8_t kFrameAddress = 1;
 inline constexpr std::size_t kFrameHeaderSize = 14;
 inline constexpr std::size_t kFrameOverhead = 16;  // header, check and end bytes
-inline constexpr std::size_t kItemSize = 8;
-
-// Output block items.
-inline constexpr int kItemBasic = 31;
-inline constexpr int kItemCrossover = 32;
-inline constexpr int kItemMixA = 33;
-inline constexpr int kItemMixB = 34;
-inline constexpr int kItemLimiter = 35;
-inline constexpr int kItemName = 36;
-// Input block items.
-inline constexpr int kInputItemBasic = 9;
-inline constexpr int kInputItemCrossover = 10;
-inline constexpr int kInputItemGate = 11;
-inline constexpr int kInputItemLimiter = 12;
-inline constexpr int kInputItemName = 13;
+// Item numbers and the item size are those of the block layouts (model/BlockLayout.h).
 
 // Writes the check byte at length - 2 and the end byte at length - 1 of a complete frame whose
 // header and payload are in place. Frames shorter than the overhead are left alone.

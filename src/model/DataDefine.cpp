@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "dsp/NumberText.h"
 #include "model/DeviceImage.h"
 #include "model/LinkGroupTable.h"
 #include "model/ModelMutex.h"
-#include "model/NumberText.h"
+#include "model/UnitCharset.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void ShowNotice(const BiText& text) {
     }
 }
 
-std::string_view KindName(int kind, int graphic) {
+std::string_view KindName(int kind, bool graphic) {
     if (kind == kKindPeaking && graphic) {
         return kGraphicKindName;
     }
@@ -87,7 +88,7 @@ std::string_view KindName(int kind, int graphic) {
     return {};
 }
 
-std::string_view SlopeName(int kind, int slope, int altSlopeList) {
+std::string_view SlopeName(int kind, int slope, bool altSlopeList) {
     const auto pick = [slope](const auto& names) -> std::string_view {
         return slope >= 0 && slope < static_cast<int>(names.size()) ? names[slope] : std::string_view{};
     };
@@ -175,7 +176,11 @@ void PaddedTextCopy(std::span<std::uint8_t> field, std::string_view text) {
         return;
     }
     text = CString(text);
-    const auto count = std::min(text.size(), field.size() - 1);
+    auto count = text.size();
+    if (count > field.size() - 1) {
+        // Whole characters only: a two-byte character that does not fit stays out entirely.
+        count = UnitCharset::Decode(text.substr(0, field.size() - 1)).wholeBytes;
+    }
     std::fill(field.begin(), field.end(), std::uint8_t{0});
     std::memcpy(field.data(), text.data(), count);
 }

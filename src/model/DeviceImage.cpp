@@ -5,18 +5,18 @@
 #include "model/BlockLayout.h"
 #include "model/DataDefine.h"
 #include "model/MessageSink.h"
-#include "model/Messages.h"
 #include "model/ModelMutex.h"
+#include "model/PostedEvents.h"
 
 namespace {
 
 void PutBand(std::span<std::uint8_t> block, int band, int hz, int bandwidthCode) {
-    const std::size_t at = 8 * static_cast<std::size_t>(band);
-    PutWord(block, at, hz);
-    PutWord(block, at + 2, 600);  // 0 dB
-    PutWord(block, at + 4, bandwidthCode);
-    block[at + 6] = 0;
-    block[at + 7] = 0;
+    const auto bytes = block.subspan(kItemSize * static_cast<std::size_t>(band), BandLayout::kSize);
+    PutWord(bytes, BandLayout::kFreq, hz);
+    PutWord(bytes, BandLayout::kGainWord, kGainWordFlat);  // 0 dB
+    PutWord(bytes, BandLayout::kBandwidth, bandwidthCode);
+    bytes[BandLayout::kSlope] = 0;
+    bytes[BandLayout::kKind] = kKindPeaking;
 }
 
 // The unit's factory tuning of an output block, as the program shows it before the first read-back.
@@ -40,47 +40,58 @@ constexpr std::array<std::array<std::uint8_t, 4>, kImageOutputs> kDefaultMix = {
 
 void DefaultOutputBlock(int channel, std::span<std::uint8_t> block) {
     std::fill(block.begin(), block.end(), std::uint8_t{0});
-    for (int band = 0; band < 31; ++band) {
+    for (int band = 0; band < OutBlock::kBandCount; ++band) {
         PutBand(block, band, kDefaultBandHz[static_cast<std::size_t>(band)], kDefaultBandwidthCode);
     }
     if (channel == 6) {
-        for (int band = 0; band < 15; ++band) {
+        for (int band = 0; band < static_cast<int>(kChannel6BandHz.size()); ++band) {
             PutBand(block, band, kChannel6BandHz[static_cast<std::size_t>(band)], kChannel6BandwidthCode);
         }
     }
-    block[248] = 1;           // on
-    block[249] = 0;           // polarity
-    PutWord(block, 250, 60);  // gain step, 0 dB
-    PutWord(block, 252, 0);   // delay
-    block[254] = 0;           // PEQ
-    block[255] = 0;
-    PutWord(block, 256, 20);  // high-pass, Butterworth 24 dB/Oct
-    block[258] = 2;
-    block[259] = 2;
-    PutWord(block, 260, 20000);  // low-pass, Butterworth 24 dB/Oct
-    block[262] = 2;
-    block[263] = 2;
+    block[OutBlock::kOn] = 1;
+    block[OutBlock::kPhase] = 0;
+    PutWord(block, OutBlock::kGain, 60);  // 0 dB
+    PutWord(block, OutBlock::kDelay, 0);
+    block[OutBlock::kEQMode] = 0;  // PEQ
+    block[OutBlock::kExtra] = 0;
+    // High-pass at 20 Hz and low-pass at 20 kHz, both Butterworth 24 dB/Oct.
+    const auto crossovers = block.subspan(OutBlock::kCrossover, XoverLayout::kSize);
+    PutWord(crossovers, XoverLayout::kHighPassFreq, kMinFrequency);
+    crossovers[XoverLayout::kHighPassFamily] = kFamilyButterworth;
+    crossovers[XoverLayout::kHighPassSlope] = 2;
+    PutWord(crossovers, XoverLayout::kLowPassFreq, kMaxFrequency);
+    crossovers[XoverLayout::kLowPassFamily] = kFamilyButterworth;
+    crossovers[XoverLayout::kLowPassSlope] = 2;
     const auto& mix = kDefaultMix[static_cast<std::size_t>(channel)];
-    std::copy(mix.begin(), mix.end(), block.begin() + 264);
-    block[280] = 104;
-    block[281] = 1;
-    block[282] = 106;
-    block[283] = 5;
-    std::fill(block.begin() + 288, block.begin() + 295, std::uint8_t{' '});
-    block[295] = 0;
+    std::copy(mix.begin(), mix.end(), block.begin() + OutBlock::kMix);
+    // The factory block holds its limiter bytes from the start of the limiter item and its name
+    // from the start of the name item, two bytes before where the record reads and writes them;
+    // kept as the factory image has them (a read-back replaces them).
+    const std::size_t limiter = kItemSize * OutBlock::kLimiterItem;
+    constexpr std::array<std::uint8_t, 4> kFactoryLimiter = {104, 1, 106, 5};
+    std::copy(kFactoryLimiter.begin(), kFactoryLimiter.end(),
+              block.begin() + static_cast<std::ptrdiff_t>(limiter));
+    const std::size_t name = kItemSize * OutBlock::kNameItem;
+    std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(name), kItemSize - 1, std::uint8_t{' '});
+    block[name + kItemSize - 1] = 0;
 }
 
 void DefaultInputBlock(std::span<std::uint8_t> block, bool music) {
-    for (int band = 0; band < 9; ++band) {
+    for (int band = 0; band < InBlock::kBandCount; ++band) {
         PutBand(block, band, 1000, 0);
     }
     if (music) {
-        block[72] = 0;
-        block[74] = 0;
+        block[InBlock::kLevel] = 0;
+        block[InBlock::kSwitch] = 0;
     }
-    block[89] = 0;
-    std::fill(block.begin() + 90, block.begin() + 96, std::uint8_t{0});
-    std::fill(block.begin() + 100, block.begin() + 104, std::uint8_t{0});
+    // The gate item after the gate byte and the limiter item after its bytes hold nothing.
+    const auto zero = [&block](std::size_t from, int item) {
+        const std::size_t end = kItemSize * static_cast<std::size_t>(item + 1);
+        std::fill(block.begin() + static_cast<std::ptrdiff_t>(from),
+                  block.begin() + static_cast<std::ptrdiff_t>(end), std::uint8_t{0});
+    };
+    zero(InBlock::kGate + 1, InBlock::kGateItem);
+    zero(InBlock::kLimitB + 1, InBlock::kLimiterItem);
 }
 
 }  // namespace
@@ -92,8 +103,8 @@ CDeviceImage& TheDeviceImage() {
 
 void CDeviceImage::InitImage() {
     ModelLock lock(ModelMutex());
-    m_live.fill(0);
-    auto live = std::span<std::uint8_t>(m_live);
+    live_.fill(0);
+    auto live = std::span<std::uint8_t>(live_);
     DefaultInputBlock(live.subspan(kImageMicOffset, kImageInputBlockSize), false);
     DefaultInputBlock(live.subspan(kImageMusicOffset, kImageInputBlockSize), true);
     for (int c = 0; c < kImageOutputs; ++c) {
@@ -103,61 +114,61 @@ void CDeviceImage::InitImage() {
         PutBand(live.subspan(kImageEffectOffset, kImageEffectBlockSize), band, 1000, 0);
     }
     for (std::size_t at : {162, 164, 165, 167, 172, 173, 174}) {
-        m_live[at] = 0;
+        live_[at] = 0;
     }
 
-    for (auto& image : m_store) {
+    for (auto& image : store_) {
         image.fill(0);
         std::fill(image.begin(), image.begin() + 15, std::uint8_t{' '});
         image[15] = 0;
         std::fill(image.begin() + 16, image.begin() + 32, std::uint8_t{' '});
     }
-    for (auto& record : m_effectPresets) {
+    for (auto& record : effectPresets_) {
         record.fill(0);
     }
 
-    m_system = SystemArea{};
-    m_system.master[SystemArea::kMasterOn] = 1;
-    PutWord(m_system.master, SystemArea::kMasterVolume, 60);
+    system_ = SystemArea{};
+    system_.master[SystemArea::kMasterOn] = 1;
+    PutWord(system_.master, SystemArea::kMasterVolume, 60);
     for (std::size_t c = 0; c < kDefaultSpeakerTypes.size(); ++c) {
-        m_system.speakerTypes[c] = static_cast<std::uint8_t>(kDefaultSpeakerTypes[c]);
+        system_.speakerTypes[c] = static_cast<std::uint8_t>(kDefaultSpeakerTypes[c]);
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        PutWord(m_system.auxLevels, 2 * i, 200);
+        PutWord(system_.auxLevels, 2 * i, 200);
     }
-    std::fill(m_system.sourceVolume.begin(), m_system.sourceVolume.begin() + 5, std::uint8_t{50});
-    m_pollHoldOff.store(0);
+    std::fill(system_.sourceVolume.begin(), system_.sourceVolume.begin() + 5, std::uint8_t{50});
+    pollHoldOff_.store(0);
 }
 
 std::span<std::uint8_t, kImageSize> CDeviceImage::Store(int slot) {
     // Out-of-range slots are a programming error; clamp so that memory stays safe.
     const int index = std::clamp(slot, 1, kPresetSlots) - 1;
-    return m_store[static_cast<std::size_t>(index)];
+    return store_[static_cast<std::size_t>(index)];
 }
 
 std::span<std::uint8_t, kEffectPresetSize> CDeviceImage::EffectPreset(int number) {
     const int index =
         std::clamp(number, kFirstEffectPreset, kFirstEffectPreset + kEffectPresets - 1) - kFirstEffectPreset;
-    return m_effectPresets[static_cast<std::size_t>(index)];
+    return effectPresets_[static_cast<std::size_t>(index)];
 }
 
 int CDeviceImage::MasterVolume() const {
     ModelLock lock(ModelMutex());
-    return GetWord(m_system.master, SystemArea::kMasterVolume);
+    return GetWord(system_.master, SystemArea::kMasterVolume);
 }
 
 void CDeviceImage::SetMasterVolume(int volume) {
     ModelLock lock(ModelMutex());
-    PutWord(m_system.master, SystemArea::kMasterVolume, volume);
+    PutWord(system_.master, SystemArea::kMasterVolume, volume);
 }
 
-void CDeviceImage::Post(unsigned message, std::uintptr_t wParam) {
-    if (MessageSink* sink = m_sink.load()) {
-        sink->Post(message, wParam, 0);
+void CDeviceImage::Post(PostedEvent event) {
+    if (MessageSink* sink = sink_.load()) {
+        sink->Post(event);
     }
 }
 
-bool CDeviceImage::DeviceImage(std::span<const std::uint8_t> frame) {
+bool CDeviceImage::ApplyReply(std::span<const std::uint8_t> frame) {
     constexpr std::size_t kPayloadStart = 11;
     if (frame.size() < kPayloadStart) {
         return false;
@@ -193,11 +204,11 @@ bool CDeviceImage::DeviceImage(std::span<const std::uint8_t> frame) {
             }
             if (channel == kImageOutputs - 1) {
                 if (!marked) {
-                    Post(WM_READBACK_DONE, static_cast<std::uintptr_t>(slot));
+                    Post(posted::ReadBackDone{slot});
                 } else if (slot == 6) {
-                    Post(WM_SLOTS_READ_DONE, 6);
+                    Post(posted::SlotsReadDone{});
                 } else if (slot == 0) {
-                    Post(WM_READBACK_DONE, 0);
+                    Post(posted::ReadBackDone{0});
                 }
             }
             return true;
@@ -216,12 +227,12 @@ bool CDeviceImage::ApplyBlock(int slot, bool marked, std::size_t offset, std::si
     if (payload.size() > space) {
         return false;
     }
-    std::span<std::uint8_t> image = m_live;
+    std::span<std::uint8_t> image = live_;
     if (marked && slot > 0) {
         if (slot > kPresetSlots) {
             return false;
         }
-        image = m_store[static_cast<std::size_t>(slot - 1)];
+        image = store_[static_cast<std::size_t>(slot - 1)];
     }
     std::copy(payload.begin(), payload.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
     return true;
@@ -235,21 +246,21 @@ bool CDeviceImage::ApplyEffect(int slot, bool marked, std::span<const std::uint8
         if (slot >= kFirstEffectPreset + kEffectPresets) {
             return false;
         }
-        auto& record = m_effectPresets[static_cast<std::size_t>(slot - kFirstEffectPreset)];
+        auto& record = effectPresets_[static_cast<std::size_t>(slot - kFirstEffectPreset)];
         std::copy(payload.begin(), payload.end(), record.begin() + kEffectPresetNameSize);
         if (slot == kFirstEffectPreset + kEffectPresets - 1) {
-            Post(WM_EFFECT_PRESETS_DONE, static_cast<std::uintptr_t>(slot));
+            Post(posted::EffectPresetsDone{slot});
         }
         return true;
     }
     if (marked && slot >= 1) {
-        auto& image = m_store[static_cast<std::size_t>(slot - 1)];
+        auto& image = store_[static_cast<std::size_t>(slot - 1)];
         std::copy(payload.begin(), payload.end(), image.begin() + kImageEffectOffset);
         return true;
     }
-    std::copy(payload.begin(), payload.end(), m_live.begin() + kImageEffectOffset);
+    std::copy(payload.begin(), payload.end(), live_.begin() + kImageEffectOffset);
     if (!marked && slot >= kFirstEffectPreset) {
-        Post(WM_EFFECT_RECORD, static_cast<std::uintptr_t>(slot));
+        Post(posted::EffectRecord{slot});
     }
     return true;
 }
@@ -264,26 +275,26 @@ bool CDeviceImage::ApplySystem(int slot, int code, std::span<const std::uint8_t>
     };
     switch (code) {
         case kSysMaster:
-            return copyInto(m_system.master);
+            return copyInto(system_.master);
         case kSysSpeakerTypes:
-            return copyInto(m_system.speakerTypes);
+            return copyInto(system_.speakerTypes);
         case kSysAuxLevels:
-            return copyInto(m_system.auxLevels);
+            return copyInto(system_.auxLevels);
         case kSysSourceVolume:
-            return copyInto(m_system.sourceVolume);
+            return copyInto(system_.sourceVolume);
         case kSysPanelSettings:
-            if (!copyInto(m_system.panelSettings)) {
+            if (!copyInto(system_.panelSettings)) {
                 return false;
             }
-            Post(WM_PANEL_SETTINGS, 0);
+            Post(posted::PanelSettings{});
             return true;
         case kSysIdentity: {
             constexpr std::size_t kIdentityChars = 17;
             if (payload.size() < kIdentityChars) {
                 return false;
             }
-            std::copy_n(payload.begin(), kIdentityChars, m_system.identity.begin());
-            Post(WM_DEVICE_IDENTITY, 0);
+            std::copy_n(payload.begin(), kIdentityChars, system_.identity.begin());
+            Post(posted::DeviceIdentity{});
             return true;
         }
         case kSysSlotName: {
@@ -292,14 +303,14 @@ bool CDeviceImage::ApplySystem(int slot, int code, std::span<const std::uint8_t>
             if (payload.size() < kUnitNameChars || slot > kPresetSlots) {
                 return false;
             }
-            std::span<std::uint8_t> image = m_live;
+            std::span<std::uint8_t> image = live_;
             if (slot > 0) {
-                image = m_store[static_cast<std::size_t>(slot - 1)];
+                image = store_[static_cast<std::size_t>(slot - 1)];
             }
             std::copy_n(payload.begin(), kUnitNameChars, image.begin());
             image[13] = ' ';
             image[14] = ' ';
-            Post(WM_SLOT_NAME, 0);
+            Post(posted::SlotName{});
             return true;
         }
         case kSysStatusPoll:
@@ -316,17 +327,17 @@ bool CDeviceImage::ApplySystem(int slot, int code, std::span<const std::uint8_t>
 void CDeviceImage::ApplyStatusPoll(std::span<const std::uint8_t> payload) {
     // The counter stops at its limit; until then the unit's report is not trusted (the user just
     // moved the fader and the unit may still report the old value).
-    if (m_pollHoldOff.load() < kPollHoldOff) {
-        m_pollHoldOff.fetch_add(1);
+    if (pollHoldOff_.load() < kPollHoldOff) {
+        pollHoldOff_.fetch_add(1);
     }
-    if (m_pollHoldOff.load() < kPollHoldOff) {
+    if (pollHoldOff_.load() < kPollHoldOff) {
         return;
     }
-    if (payload[2] != m_system.inputSource) {
-        Post(WM_UNIT_SOURCE, payload[2]);
+    if (payload[2] != system_.inputSource) {
+        Post(posted::UnitSource{payload[2]});
     } else if (payload[0] != MasterVolume()) {
-        Post(WM_UNIT_VOLUME, payload[0]);
-    } else if (payload[1] != m_system.master[SystemArea::kMasterOn]) {
-        Post(WM_UNIT_MASTER_ON, payload[1]);
+        Post(posted::UnitVolume{payload[0]});
+    } else if (payload[1] != system_.master[SystemArea::kMasterOn]) {
+        Post(posted::UnitMasterOn{payload[1]});
     }
 }

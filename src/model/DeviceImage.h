@@ -7,6 +7,7 @@
 #include <span>
 
 #include "model/BlockLayout.h"
+#include "model/PostedEvents.h"
 
 class MessageSink;
 
@@ -102,18 +103,18 @@ public:
     // type, 5 channel or code, 6 marker, 9..10 payload length, payload from 11. Returns false and
     // changes nothing when the frame is too short for its declared payload or names a place that
     // does not exist.
-    bool DeviceImage(std::span<const std::uint8_t> frame);
+    bool ApplyReply(std::span<const std::uint8_t> frame);
 
-    // Where posted messages go; none by default. The sink must outlive its installation.
-    void SetMessageSink(MessageSink* sink) { m_sink.store(sink); }
+    // Where posted events go; none by default. The sink must outlive its installation.
+    void SetMessageSink(MessageSink* sink) { sink_.store(sink); }
     // The view calls this when the user moves the master fader: the unit's report is then ignored
     // for the next 14 status polls.
-    void ResetPollHoldOff() { m_pollHoldOff.store(0); }
+    void ResetPollHoldOff() { pollHoldOff_.store(0); }
 
-    std::span<std::uint8_t, kImageSize> Live() { return m_live; }
+    std::span<std::uint8_t, kImageSize> Live() { return live_; }
     std::span<std::uint8_t, kImageSize> Store(int slot);                  // slot 1..20
     std::span<std::uint8_t, kEffectPresetSize> EffectPreset(int number);  // 21..40
-    SystemArea& System() { return m_system; }
+    SystemArea& System() { return system_; }
 
     // Master settings, read as the view and the status poll read them.
     int MasterVolume() const;
@@ -125,14 +126,14 @@ private:
     bool ApplySystem(int slot, int code, std::span<const std::uint8_t> payload);
     bool ApplyEffect(int slot, bool marked, std::span<const std::uint8_t> payload);
     void ApplyStatusPoll(std::span<const std::uint8_t> payload);
-    void Post(unsigned message, std::uintptr_t wParam);
+    void Post(PostedEvent event);
 
-    ImageBytes m_live{};
-    SystemArea m_system{};
-    std::array<ImageBytes, kPresetSlots> m_store{};
-    std::array<std::array<std::uint8_t, kEffectPresetSize>, kEffectPresets> m_effectPresets{};
-    std::atomic<MessageSink*> m_sink{nullptr};
-    std::atomic<int> m_pollHoldOff{0};
+    ImageBytes live_{};
+    SystemArea system_{};
+    std::array<ImageBytes, kPresetSlots> store_{};
+    std::array<std::array<std::uint8_t, kEffectPresetSize>, kEffectPresets> effectPresets_{};
+    std::atomic<MessageSink*> sink_{nullptr};
+    std::atomic<int> pollHoldOff_{0};
 };
 
 // The one device image of the process.

@@ -39,8 +39,8 @@ public:
     // changed nothing; returns whether it was kept.
     bool Record(ActionName name, const ProgramState& after);
 
-    bool CanUndo() const { return !m_undo.empty(); }
-    bool CanRedo() const { return !m_redo.empty(); }
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
     // The action the next Undo or Redo takes back or does again; nullptr when there is none.
     const ActionName* UndoName() const;
     const ActionName* RedoName() const;
@@ -49,9 +49,9 @@ public:
     std::optional<ProgramState> Undo();
     std::optional<ProgramState> Redo();
 
-    const ProgramState& Base() const { return m_base; }
-    std::size_t UndoCount() const { return m_undo.size(); }
-    std::size_t RedoCount() const { return m_redo.size(); }
+    const ProgramState& Base() const { return base_; }
+    std::size_t UndoCount() const { return undo_.size(); }
+    std::size_t RedoCount() const { return redo_.size(); }
     // Everything the history holds, the base state included.
     std::size_t MemoryBytes() const;
 
@@ -65,10 +65,10 @@ private:
     void DropRedo();
     void Trim();
 
-    std::size_t m_maxActions;
-    std::size_t m_maxBytes;
-    ProgramState m_base;
-    std::deque<Action> m_undo;
-    std::vector<Action> m_redo;
-    std::size_t m_bytes = 0;  // of the actions on both stacks
+    std::size_t maxActions_;
+    std::size_t maxBytes_;
+    ProgramState base_;
+    std::deque<Action> undo_;
+    std::vector<Action> redo_;
+    std::size_t bytes_ = 0;  // of the actions on both stacks
 };

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "model/ModelMutex.h"
+#include "model/UnitName.h"
 
 CEffect_Data::CEffect_Data() {
     m_EQ.BuildEffectBands();
@@ -11,7 +12,7 @@ CEffect_Data::CEffect_Data() {
 
 void CEffect_Data::SetName(const std::string& name) {
     ModelLock lock(ModelMutex());
-    m_strName = name;
+    m_strName = UnitName::ToUnit(name);
     m_bPending = g_nOnline.load();
 }
 
@@ -31,7 +32,7 @@ void CEffect_Data::SetColors(ColorRef color, Argb argb) {
 
 std::string CEffect_Data::GetName() const {
     ModelLock lock(ModelMutex());
-    return m_strName;
+    return UnitName::ToText(m_strName);
 }
 
 std::uint8_t CEffect_Data::GetParam(int index) const {
@@ -44,7 +45,7 @@ int CEffect_Data::GetItem(int index) const {
                                                                    : 0;
 }
 
-int CEffect_Data::GetPending() const {
+bool CEffect_Data::GetPending() const {
     ModelLock lock(ModelMutex());
     return m_bPending;
 }
@@ -90,17 +91,13 @@ void CEffect_Data::WriteAll(EffectBlockSpan block) {
     m_EQ.EncodeCrossovers(block.subspan<EffectBlock::kCrossover, XoverLayout::kSize>());
 }
 
-void CEffect_Data::ClearPending(int value) {
+void CEffect_Data::ClearPending(bool value) {
     ModelLock lock(ModelMutex());
     m_bPending = value;
     m_EQ.StepAll(value);
 }
 
-void CEffect_Data::SetBypassAll(int flag) {
+void CEffect_Data::SetBypassAll(bool flag) {
     ModelLock lock(ModelMutex());
     m_EQ.SetBypassAll(flag);
-}
-
-void CEffect_Data::SetGraphRect(const dsp::Rect& plot) {
-    m_EQ.SetGraphRect(plot);
 }

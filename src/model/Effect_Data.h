@@ -20,14 +20,14 @@ public:
     CEffect_Data& operator=(const CEffect_Data&) = delete;
 
     // Setters raise the record's pending flag, which nothing scans: the block is sent whole.
-    void SetName(const std::string& name);
+    void SetName(const std::string& name);  // UTF-8; what the unit cannot show becomes '?'
     void SetParam(int index, std::uint8_t value);
     void SetColors(ColorRef color, Argb argb);
 
-    std::string GetName() const;
+    std::string GetName() const;  // UTF-8
     std::uint8_t GetParam(int index) const;
     int GetItem(int index) const;  // the record's three item numbers 11, 9, 10
-    int GetPending() const;
+    bool GetPending() const;
     ColorRef GetColor() const;
     Argb GetArgb() const;
 
@@ -41,17 +41,17 @@ public:
     // Loads from / writes into the effect area (image offsets 32..183).
     void ApplyImage(ConstEffectBlockSpan block);
     void WriteAll(EffectBlockSpan block);
-    void ClearPending(int value);
-    void SetBypassAll(int flag);
-    // Response graph: the plot rectangle, forwarded to every filter of the EQ set.
-    void SetGraphRect(const dsp::Rect& plot);
+    void ClearPending(bool value);
+    void SetBypassAll(bool flag);
 
 private:
+    // In the unit's character set, as the image holds it, so a name the program never
+    // touched goes back byte for byte.
     std::string m_strName = "Effect";
     std::array<std::uint8_t, EffectBlock::kParamCount> m_nParams = EffectBlock::kParamDefaults;
     std::array<int, 3> m_nItems = {11, 9, 10};
     CKTVEQ m_EQ;
-    int m_bPending = 0;
+    bool m_bPending = false;
     ColorRef m_crColor = 0;
     Argb m_argbColor = kOpaqueBlack;
 };

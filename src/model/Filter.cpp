@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dsp/Caption.h"
+#include "dsp/DspDefine.h"
 #include "model/DataDefine.h"
 #include "model/ModelMutex.h"
 
@@ -12,13 +12,13 @@ constexpr int kFixedRangeClass = 5;
 }  // namespace
 
 void CFilter::MarkChanged() {
-    m_bChanged = g_nOnline.load();
+    m_bChanged = g_nOnline.load() != 0;
 }
 
 void CFilter::Recompute() {
     // Cheap: the response is redesigned only when a parameter it depends on changed, and evaluated
     // only when next read, so a drag step's several setters cost one evaluation.
-    m_Display.SetParams(GetParams());
+    m_Response.SetParams(GetParams());
 }
 
 void CFilter::SetFrequency(int hz, bool fromUser) {
@@ -35,9 +35,6 @@ void CFilter::SetFrequency(int hz, bool fromUser) {
     if (m_nFrequency / m_nSentFrequency < 2) {
         m_nSentFrequency = m_nFrequency;
     }
-    if (m_nLayoutMode == 0 && m_LinkedControl && fromUser) {
-        m_LinkedControl(m_nFrequency);
-    }
     Recompute();
     if (fromUser) {
         MarkChanged();
@@ -50,10 +47,10 @@ void CFilter::SetGainCode(int code) {
     // step on every save and load, as the code is rounded back towards zero.
     m_dGain = GainDbFromCode(std::clamp(code, 0, kGainCodeMax));
     if (m_dGain != 0.0) {
-        m_bFlat = 0;
-        m_bBypass = 0;
+        m_bFlat = false;
+        m_bBypass = false;
     } else {
-        m_bFlat = 1;
+        m_bFlat = true;
     }
     Recompute();
     MarkChanged();
@@ -95,32 +92,32 @@ void CFilter::SetKind(int kind) {
     MarkChanged();
 }
 
-void CFilter::SetFlat(int flag) {
+void CFilter::SetFlat(bool flat) {
     ModelLock lock(ModelMutex());
     // A band at 0 dB is flat whatever the switch says, so it cannot be switched.
     bool act = false;
     if (m_bBypass) {
-        m_bBypass = 0;
+        m_bBypass = false;
         act = m_dGain != 0.0;
     } else {
-        act = flag != m_bFlat && m_dGain != 0.0;
+        act = flat != m_bFlat && m_dGain != 0.0;
     }
     if (!act) {
         return;
     }
-    m_bFlat = flag;
-    if (flag == 0) {
-        m_bBypass = 0;
+    m_bFlat = flat;
+    if (!flat) {
+        m_bBypass = false;
     }
     Recompute();
     MarkChanged();
 }
 
-void CFilter::SetBypass(int flag) {
+void CFilter::SetBypass(bool bypass) {
     ModelLock lock(ModelMutex());
-    if (flag) {
+    if (bypass) {
         m_bSavedBypass = m_bBypass;
-        m_bBypass = flag;
+        m_bBypass = true;
     } else {
         m_bBypass = m_bSavedBypass;
     }
@@ -135,18 +132,18 @@ void CFilter::ResetBand(int hz) {
     m_nSentFrequency = hz;
     m_dBandwidth = 0.2;
     m_dGain = 0.0;
-    m_bFlat = 1;
+    m_bFlat = true;
     Recompute();
 }
 
-void CFilter::SetGraphic(int flag) {
+void CFilter::SetGraphic(bool graphic) {
     ModelLock lock(ModelMutex());
-    m_bGraphic = flag;
+    m_bGraphic = graphic;
 }
 
-void CFilter::SetLayoutMode(int mode) {
+void CFilter::SetLayoutMode(FilterLayout layout) {
     ModelLock lock(ModelMutex());
-    m_nLayoutMode = mode;
+    m_nLayoutMode = layout;
 }
 
 void CFilter::SetBandIndex(int index) {
@@ -159,27 +156,15 @@ void CFilter::SetRangeClass(int rangeClass) {
     m_nRangeClass = rangeClass;
 }
 
-void CFilter::SetAltSlopeList(int flag) {
+void CFilter::SetAltSlopeList(bool alt) {
     ModelLock lock(ModelMutex());
-    m_bAltSlopeList = flag;
+    m_bAltSlopeList = alt;
 }
 
-void CFilter::SetLinkedControl(LinkedControl control) {
-    ModelLock lock(ModelMutex());
-    m_LinkedControl = std::move(control);
-}
-
-void CFilter::TellLinkedControl(int value) const {
-    ModelLock lock(ModelMutex());
-    if (m_LinkedControl) {
-        m_LinkedControl(value);
-    }
-}
-
-void CFilter::StepFrequency(int value) {
+void CFilter::StepFrequency(bool changed) {
     ModelLock lock(ModelMutex());
     if (m_nFrequency == m_nSentFrequency) {
-        m_bChanged = value;
+        m_bChanged = changed;
         return;
     }
     if (m_nSentFrequency != 0 && m_nFrequency / m_nSentFrequency >= 2) {
@@ -190,7 +175,7 @@ void CFilter::StepFrequency(int value) {
     } else {
         m_nSentFrequency = m_nFrequency;
     }
-    m_bChanged = 1;
+    m_bChanged = true;
 }
 
 void CFilter::CopyValues(const CFilter& other) {
@@ -245,24 +230,24 @@ int CFilter::GetGainCode() const {
     return GainCodeFromDb(m_dGain);
 }
 
-int CFilter::GetFlat() const {
+bool CFilter::GetFlat() const {
     ModelLock lock(ModelMutex());
     return m_bFlat;
 }
 
-int CFilter::GetBypass() const {
+bool CFilter::GetBypass() const {
     ModelLock lock(ModelMutex());
     return m_bBypass;
 }
 
-int CFilter::GetSavedBypass() const {
+bool CFilter::GetSavedBypass() const {
     ModelLock lock(ModelMutex());
     return m_bSavedBypass;
 }
 
-int CFilter::IsFlatOrBypassed() const {
+bool CFilter::IsFlatOrBypassed() const {
     ModelLock lock(ModelMutex());
-    return m_bBypass ? m_bBypass : m_bFlat;
+    return m_bBypass || m_bFlat;
 }
 
 double CFilter::GetBandwidth() const {
@@ -290,22 +275,22 @@ int CFilter::GetBandIndex() const {
     return m_nBandIndex;
 }
 
-int CFilter::GetLayoutMode() const {
+FilterLayout CFilter::GetLayoutMode() const {
     ModelLock lock(ModelMutex());
     return m_nLayoutMode;
 }
 
-int CFilter::GetChanged() const {
+bool CFilter::GetChanged() const {
     ModelLock lock(ModelMutex());
     return m_bChanged;
 }
 
-int CFilter::GetAltSlopeList() const {
+bool CFilter::GetAltSlopeList() const {
     ModelLock lock(ModelMutex());
     return m_bAltSlopeList;
 }
 
-int CFilter::GetGraphic() const {
+bool CFilter::GetGraphic() const {
     ModelLock lock(ModelMutex());
     return m_bGraphic;
 }
@@ -328,44 +313,7 @@ dsp::FilterParams CFilter::GetParams() const {
     return p;
 }
 
-void CFilter::SetGraphRect(const dsp::Rect& plot) {
-    ModelLock lock(ModelMutex());
-    m_Display.SetParams(GetParams());
-    m_Display.SetGraphRect(plot.Width(), plot.Height());
-}
-
-int CFilter::GetGraphWidth() const {
-    ModelLock lock(ModelMutex());
-    return m_Display.Width();
-}
-
-int CFilter::GetGraphHeight() const {
-    ModelLock lock(ModelMutex());
-    return m_Display.Height();
-}
-
-void CFilter::UpdateResponse() {
-    ModelLock lock(ModelMutex());
-    m_Display.SetParams(GetParams());
-    m_Display.Values();
-}
-
 dsp::Response CFilter::GetResponse() const {
     ModelLock lock(ModelMutex());
-    return m_Display.Values();
-}
-
-dsp::FilterOutline CFilter::GetOutline() const {
-    ModelLock lock(ModelMutex());
-    return m_Display.Outline();
-}
-
-dsp::FilterBoxes CFilter::GetBoxes() const {
-    ModelLock lock(ModelMutex());
-    return m_Display.Boxes();
-}
-
-std::string CFilter::GetCaption() const {
-    ModelLock lock(ModelMutex());
-    return dsp::GetCaption(GetParams());
+    return m_Response.Values();
 }

@@ -1,19 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
-#include "dsp/FilterDisplay.h"
+#include "dsp/FilterResponse.h"
 
 // One EQ band or crossover of a channel, in the unit's own codes. Setters that change what the unit
 // must hear raise the changed flag to the online flag; the change tracker sends the band and clears
 // the flag once the sent frequency has caught up with the target.
 class CFilter {
 public:
-    // A control that follows the filter: told a crossover's new target frequency when the user sets
-    // it, and a band's gain code while the band's handle is dragged on the response graph.
-    using LinkedControl = std::function<void(int value)>;
-
     CFilter() = default;
     CFilter(const CFilter&) = delete;
     CFilter& operator=(const CFilter&) = delete;
@@ -25,22 +18,20 @@ public:
     void SetSlope(int slope, bool fromUser);
     void SetFamily(int family, bool fromUser);
     void SetKind(int kind);
-    void SetFlat(int flag);
+    void SetFlat(bool flat);
 
     // Non-marking operations.
-    void SetBypass(int flag);
+    void SetBypass(bool bypass);
     void ResetBand(int hz);
-    void SetGraphic(int flag);
-    void SetLayoutMode(int mode);
+    void SetGraphic(bool graphic);
+    void SetLayoutMode(FilterLayout layout);
     void SetBandIndex(int index);
     void SetRangeClass(int rangeClass);
-    void SetAltSlopeList(int flag);
-    void SetLinkedControl(LinkedControl control);
-    // Hands the linked control a value, when there is one.
-    void TellLinkedControl(int value) const;
+    void SetAltSlopeList(bool alt);
 
-    // Moves the sent frequency one octave step toward the target; see the change tracker.
-    void StepFrequency(int value);
+    // Moves the sent frequency one octave step toward the target; see the change tracker. Once
+    // the sent frequency has caught up, the changed flag becomes the given one.
+    void StepFrequency(bool changed);
     // Takes the other filter's values (not its flags of place: changed flag, index, layout, graphic).
     void CopyValues(const CFilter& other);
 
@@ -50,62 +41,48 @@ public:
     int GetRangeClass() const;
     double GetGain() const;
     int GetGainCode() const;  // 200 while bypassed or flat
-    int GetFlat() const;
-    int GetBypass() const;
-    int GetSavedBypass() const;
-    int IsFlatOrBypassed() const;
+    bool GetFlat() const;
+    bool GetBypass() const;
+    bool GetSavedBypass() const;
+    bool IsFlatOrBypassed() const;
     double GetBandwidth() const;
     int GetBandwidthCode() const;
     int GetFamily() const;
     int GetSlope() const;
     int GetBandIndex() const;
-    int GetLayoutMode() const;
-    int GetChanged() const;
-    int GetAltSlopeList() const;
-    int GetGraphic() const;
+    FilterLayout GetLayoutMode() const;
+    bool GetChanged() const;
+    bool GetAltSlopeList() const;
+    bool GetGraphic() const;
 
-    // What the response graph draws for this filter (sizes in pixels of the plot rectangle).
-    // The parameters as the response designs read them.
+    // The parameters as the response designs read them (and the graph lays out its handles from).
     dsp::FilterParams GetParams() const;
-    // Stores the plot size, lays out the handles and the outline's x, and brings the response up to
-    // date with the parameters.
-    void SetGraphRect(const dsp::Rect& plot);
-    int GetGraphWidth() const;
-    int GetGraphHeight() const;
-    // Takes every parameter again (also those the plain stores set) and evaluates the response.
-    void UpdateResponse();
     // Magnitude in dB at the 241 grid frequencies.
     dsp::Response GetResponse() const;
-    // Point 0 and 242 on the 0 dB line at the plot edges, points 1..241 the response.
-    dsp::FilterOutline GetOutline() const;
-    // Band or crossover handle, caption box and the two bandwidth handles, in control coordinates.
-    dsp::FilterBoxes GetBoxes() const;
-    std::string GetCaption() const;
     // The response cache the EQ set sums; only the EQ set holds on to it.
-    dsp::FilterResponse& ResponseCurve() { return m_Display.Curve(); }
+    dsp::FilterResponse& ResponseCurve() { return m_Response; }
 
 private:
     void MarkChanged();
     void Recompute();
 
-    LinkedControl m_LinkedControl;
     int m_nKind = 0;
     int m_nFrequency = 1000;
     int m_nSentFrequency = 20;
     int m_nRangeClass = 0;
     double m_dGain = 0.0;
-    int m_bFlat = 1;
-    int m_bBypass = 0;
-    int m_bSavedBypass = 0;
+    bool m_bFlat = true;
+    bool m_bBypass = false;
+    bool m_bSavedBypass = false;
     double m_dBandwidth = 0.2;
     int m_nFamily = 2;
     int m_nSlope = 2;
     int m_nBandIndex = 0;
-    int m_nLayoutMode = 1;
-    int m_bChanged = 0;
-    int m_bAltSlopeList = 0;
-    int m_bGraphic = 0;
-    // Display material: a cache of what the parameters draw, refreshed by every recomputation and
-    // evaluated when read, hence mutable.
-    mutable dsp::FilterDisplay m_Display;
+    FilterLayout m_nLayoutMode = FilterLayout::kBand;
+    bool m_bChanged = false;
+    bool m_bAltSlopeList = false;
+    bool m_bGraphic = false;
+    // The response of the parameters, refreshed by every recomputation and evaluated when read,
+    // hence mutable.
+    mutable dsp::FilterResponse m_Response;
 };

@@ -29,11 +29,11 @@ void CKTVEQ::AppendCrossover(int kind, int hz, const CrossoverSetup& setup) {
         }
         f.SetFamily(kFamilyButterworth, true);
     }
-    f.SetLayoutMode(0);
+    f.SetLayoutMode(FilterLayout::kCrossover);
     f.SetFrequency(hz, setup.fromUser);
     f.SetBandIndex(setup.item);
     f.SetRangeClass(setup.rangeClass);
-    f.SetAltSlopeList(setup.shortSlopeList ? 1 : 0);
+    f.SetAltSlopeList(setup.shortSlopeList);
 }
 
 void CKTVEQ::BuildOutputBands(int rangeClass, int lastBand, int crossoverItem, int highPassHz,
@@ -190,42 +190,34 @@ void CKTVEQ::CopyValues(const CKTVEQ& other) {
     }
 }
 
-void CKTVEQ::SetBypassAll(int flag) {
+void CKTVEQ::SetBypassAll(bool bypass) {
     ModelLock lock(ModelMutex());
     for (auto& f : m_Filters) {
-        f->SetBypass(flag);
+        f->SetBypass(bypass);
     }
 }
 
-void CKTVEQ::StepAll(int value) {
+void CKTVEQ::StepAll(bool changed) {
     ModelLock lock(ModelMutex());
     for (auto& f : m_Filters) {
-        f->StepFrequency(value);
+        f->StepFrequency(changed);
     }
 }
 
-int CKTVEQ::AllFlat() const {
+bool CKTVEQ::AllFlat() const {
     ModelLock lock(ModelMutex());
-    int all = m_Filters.empty() ? 0 : 1;
+    bool all = !m_Filters.empty();
     for (const auto& f : m_Filters) {
         all = all && f->IsFlatOrBypassed();
     }
     return all;
 }
 
-void CKTVEQ::SetGraphicAll(int flag) {
+void CKTVEQ::SetGraphicAll(bool graphic) {
     ModelLock lock(ModelMutex());
     for (int i = 0; i < GetBandCount(); ++i) {
-        GetFilter(i).SetGraphic(flag);
+        GetFilter(i).SetGraphic(graphic);
     }
-}
-
-void CKTVEQ::SetGraphRect(const dsp::Rect& plot) {
-    ModelLock lock(ModelMutex());
-    for (auto& f : m_Filters) {
-        f->SetGraphRect(plot);
-    }
-    m_Curve.SetGraphSize(plot.Width(), plot.Height());
 }
 
 bool CKTVEQ::UpdateCurve() const {
@@ -239,13 +231,8 @@ dsp::Response CKTVEQ::GetCurveDb() const {
     return m_Curve.Sum();
 }
 
-void CKTVEQ::CopyCurve(dsp::CurvePoints& points, dsp::CurvePointsF& pointsF,
-                       std::uint64_t& seenVersion) const {
+std::uint64_t CKTVEQ::GetCurveVersion() const {
     ModelLock lock(ModelMutex());
     m_Curve.Update();
-    if (m_Curve.Version() != seenVersion) {
-        points = m_Curve.Points();
-        pointsF = m_Curve.PointsF();
-        seenVersion = m_Curve.Version();
-    }
+    return m_Curve.Version();
 }

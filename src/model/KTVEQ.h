@@ -49,23 +49,22 @@ public:
     void CopyValues(const CKTVEQ& other);
 
     // Runs the bypass operation, or StepFrequency, on every filter.
-    void SetBypassAll(int flag);
-    void StepAll(int value);
-    // 1 when every filter, crossovers included, is flat or bypassed.
-    int AllFlat() const;
+    void SetBypassAll(bool bypass);
+    void StepAll(bool changed);
+    // True when every filter, crossovers included, is flat or bypassed.
+    bool AllFlat() const;
     // The graphic flag of every band (not the crossovers).
-    void SetGraphicAll(int flag);
+    void SetGraphicAll(bool graphic);
 
-    // The response graph's plot rectangle, forwarded to every filter.
-    void SetGraphRect(const dsp::Rect& plot);
-    // The channel curve: the sum in dB of every filter's response, in filter order, and its points
-    // in control pixels. Bringing it up to date costs nothing while no filter changed and one
-    // filter's difference after a drag step; returns true when the points changed.
+    // The channel curve: the sum in dB of every filter's response, in filter order. Bringing it up
+    // to date costs nothing while no filter changed and one filter's difference after a drag step;
+    // returns true when the sum changed.
     bool UpdateCurve() const;
     // The summed response in dB at the 241 grid frequencies.
     dsp::Response GetCurveDb() const;
-    // Copies the curve points into a record's own arrays when they changed since seenVersion.
-    void CopyCurve(dsp::CurvePoints& points, dsp::CurvePointsF& pointsF, std::uint64_t& seenVersion) const;
+    // Changes whenever the summed response changes (brought up to date first), so whoever draws
+    // the curve maps it only then.
+    std::uint64_t GetCurveVersion() const;
 
 private:
     struct CrossoverSetup {
@@ -81,6 +80,6 @@ private:
 
     std::vector<std::unique_ptr<CFilter>> m_Filters;
     BandBytes m_Scratch{};
-    // A cache of what the filters draw, brought up to date when read.
+    // The sum of the filters' responses, brought up to date when read.
     mutable dsp::ChannelCurve m_Curve;
 };

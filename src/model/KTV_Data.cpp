@@ -24,7 +24,7 @@ CKTV_Data::CKTV_Data() {
     m_OutList.ResetLinks();
 }
 
-void CKTV_Data::ClearPending(int value) {
+void CKTV_Data::ClearPending(bool value) {
     ModelLock lock(ModelMutex());
     m_Effect.ClearPending(value);
     for (int i = 0; i < m_MicList.GetSize(); ++i) {
@@ -35,20 +35,6 @@ void CKTV_Data::ClearPending(int value) {
     }
     for (int c = 0; c < m_OutList.GetSize(); ++c) {
         m_OutList.GetAt(c).ClearPending(value);
-    }
-}
-
-void CKTV_Data::SetGraphRect(const dsp::Rect& plot) {
-    ModelLock lock(ModelMutex());
-    m_Effect.SetGraphRect(plot);
-    for (int i = 0; i < m_MicList.GetSize(); ++i) {
-        m_MicList.GetAt(i).SetGraphRect(plot);
-    }
-    for (int i = 0; i < m_MusicList.GetSize(); ++i) {
-        m_MusicList.GetAt(i).SetGraphRect(plot);
-    }
-    for (int c = 0; c < m_OutList.GetSize(); ++c) {
-        m_OutList.GetAt(c).SetGraphRect(plot);
     }
 }
 
@@ -203,10 +189,10 @@ SendData CKTV_Data::NextOutputChange(int channel) {
 
 SendData CKTV_Data::NextChange() {
     ModelLock lock(ModelMutex());
-    if (m_bMasterVolumePending.exchange(0)) {
+    if (m_bMasterVolumePending.exchange(false)) {
         return BuildSystemWrite(kSysMaster, 0);
     }
-    if (m_bAuxLevelsPending.exchange(0)) {
+    if (m_bAuxLevelsPending.exchange(false)) {
         return BuildSystemWrite(kSysAuxLevels, 0);
     }
     // Of the inputs only the music record's basic and gate items are sent one by one; the other

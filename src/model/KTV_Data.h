@@ -28,7 +28,7 @@ public:
     CKTV_OutRoute& GetOutList() { return m_OutList; }
 
     // Every record's pending flags := value (connect and disconnect use 0).
-    void ClearPending(int value);
+    void ClearPending(bool value);
     // Every record into its block of the live image, building nothing (before whole-block sends
     // and before files are written).
     void WriteAll();
@@ -36,19 +36,15 @@ public:
     // Crossover words of outputs 0..5 outside 20..20000 Hz are first clamped in the image itself.
     void ApplyImage(std::span<std::uint8_t, kImageSize> image, int slot);
 
-    // The response graph's plot rectangle, forwarded to the effect, microphone, music and output
-    // records and through them to every filter.
-    void SetGraphRect(const dsp::Rect& plot);
-
     // The command for the first pending change, in the fixed priority order, or the status poll.
     SendData NextChange();
 
     // Raised by the view when the master volume or one of the auxiliary levels changes; sent
     // whatever the online flag says.
-    void SetMasterVolumePending(int value = 1) { m_bMasterVolumePending.store(value); }
-    void SetAuxLevelsPending(int value = 1) { m_bAuxLevelsPending.store(value); }
-    int GetMasterVolumePending() const { return m_bMasterVolumePending.load(); }
-    int GetAuxLevelsPending() const { return m_bAuxLevelsPending.load(); }
+    void SetMasterVolumePending(bool value = true) { m_bMasterVolumePending.store(value); }
+    void SetAuxLevelsPending(bool value = true) { m_bAuxLevelsPending.store(value); }
+    bool GetMasterVolumePending() const { return m_bMasterVolumePending.load(); }
+    bool GetAuxLevelsPending() const { return m_bAuxLevelsPending.load(); }
 
     // Writes one item of a record into the live image and builds its command (slot 0). Output
     // items 0..30 are bands, 31..36 basic, crossover, mix A, mix B, limiter, name; input items 0..8
@@ -65,6 +61,6 @@ private:
     CKTV_MicRoute m_MicList;
     CKTV_MusicRoute m_MusicList;
     CKTV_OutRoute m_OutList;
-    std::atomic<int> m_bMasterVolumePending{0};
-    std::atomic<int> m_bAuxLevelsPending{0};
+    std::atomic<bool> m_bMasterVolumePending{false};
+    std::atomic<bool> m_bAuxLevelsPending{false};
 };

@@ -4,12 +4,13 @@
 #include <cassert>
 
 #include "model/ModelMutex.h"
+#include "model/UnitName.h"
 
 namespace {
 
-int Take(int& flag) {
-    const int was = flag;
-    flag = 0;
+bool Take(bool& flag) {
+    const bool was = flag;
+    flag = false;
     return was;
 }
 
@@ -27,7 +28,7 @@ CKTV_InData::CKTV_InData(const Defaults& defaults)
 
 void CKTV_InData::SetName(const std::string& name) {
     ModelLock lock(ModelMutex());
-    m_strName = name;
+    m_strName = UnitName::ToUnit(name);
     m_bNamePending = g_nOnline.load();
 }
 
@@ -46,7 +47,7 @@ void CKTV_InData::SetPhase(std::uint8_t phase) {
 void CKTV_InData::SetGain(std::int16_t step) {
     ModelLock lock(ModelMutex());
     m_nGain = step;
-    m_bGainOff = step == 0 ? 1 : 0;
+    m_bGainOff = step == 0;
     RaiseBasic();
 }
 
@@ -93,7 +94,7 @@ void CKTV_InData::SetColors(ColorRef color, Argb argb) {
 
 std::string CKTV_InData::GetName() const {
     ModelLock lock(ModelMutex());
-    return m_strName;
+    return UnitName::ToText(m_strName);
 }
 
 std::uint8_t CKTV_InData::GetOn() const {
@@ -116,7 +117,7 @@ std::int16_t CKTV_InData::GetGainStep() const {
     return m_nGain;
 }
 
-int CKTV_InData::GetGainOff() const {
+bool CKTV_InData::GetGainOff() const {
     ModelLock lock(ModelMutex());
     return m_bGainOff;
 }
@@ -161,37 +162,37 @@ Argb CKTV_InData::GetArgb() const {
     return m_argbColor;
 }
 
-int CKTV_InData::GetAllFlat() const {
+bool CKTV_InData::GetAllFlat() const {
     ModelLock lock(ModelMutex());
     return m_bAllFlat;
 }
 
-int CKTV_InData::GetBasicPending() const {
+bool CKTV_InData::GetBasicPending() const {
     ModelLock lock(ModelMutex());
     return m_bBasicPending;
 }
 
-int CKTV_InData::GetNamePending() const {
+bool CKTV_InData::GetNamePending() const {
     ModelLock lock(ModelMutex());
     return m_bNamePending;
 }
 
-int CKTV_InData::GetGatePending() const {
+bool CKTV_InData::GetGatePending() const {
     ModelLock lock(ModelMutex());
     return m_bGatePending;
 }
 
-int CKTV_InData::GetLimitPending() const {
+bool CKTV_InData::GetLimitPending() const {
     ModelLock lock(ModelMutex());
     return m_bLimitPending;
 }
 
-int CKTV_InData::TakeBasicPending() {
+bool CKTV_InData::TakeBasicPending() {
     ModelLock lock(ModelMutex());
     return Take(m_bBasicPending);
 }
 
-int CKTV_InData::TakeGatePending() {
+bool CKTV_InData::TakeGatePending() {
     ModelLock lock(ModelMutex());
     return Take(m_bGatePending);
 }
@@ -271,7 +272,7 @@ void CKTV_InData::ApplyImage(ConstInBlockSpan block) {
     m_bOn = block[InBlock::kOn];
     m_nDelay = GetWord(block, InBlock::kDelay);
     m_nGain = GetWord(block, InBlock::kGain);
-    m_bGainOff = m_nGain == 0 ? 1 : 0;
+    m_bGainOff = m_nGain == 0;
     m_nGate = block[InBlock::kGate];
     m_nLimitThreshold = GetWord(block, InBlock::kLimitThreshold);
     m_nLimitA = block[InBlock::kLimitA];
@@ -279,7 +280,7 @@ void CKTV_InData::ApplyImage(ConstInBlockSpan block) {
     m_EQ.DecodeCrossovers(block.subspan<InBlock::kCrossover, XoverLayout::kSize>());
 }
 
-void CKTV_InData::ClearPending(int value) {
+void CKTV_InData::ClearPending(bool value) {
     ModelLock lock(ModelMutex());
     m_bBasicPending = value;
     m_bNamePending = value;
@@ -288,17 +289,13 @@ void CKTV_InData::ClearPending(int value) {
     m_EQ.StepAll(value);
 }
 
-void CKTV_InData::SetBypassAll(int flag) {
+void CKTV_InData::SetBypassAll(bool flag) {
     ModelLock lock(ModelMutex());
     m_EQ.SetBypassAll(flag);
 }
 
-int CKTV_InData::UpdateAllFlat() {
+bool CKTV_InData::UpdateAllFlat() {
     ModelLock lock(ModelMutex());
     m_bAllFlat = m_EQ.AllFlat();
     return m_bAllFlat;
-}
-
-void CKTV_InData::SetGraphRect(const dsp::Rect& plot) {
-    m_EQ.SetGraphRect(plot);
 }

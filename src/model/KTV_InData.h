@@ -29,7 +29,7 @@ public:
     virtual int GetBlockType() const = 0;
 
     // Setters: each raises its item's pending flag to the online flag.
-    void SetName(const std::string& name);
+    void SetName(const std::string& name);  // UTF-8; what the unit cannot show becomes '?'
     void SetOn(std::uint8_t on);
     void SetPhase(std::uint8_t phase);
     void SetGain(std::int16_t step);
@@ -41,12 +41,12 @@ public:
     void SetChannel(std::uint8_t channel);
     void SetColors(ColorRef color, Argb argb);
 
-    std::string GetName() const;
+    std::string GetName() const;  // UTF-8
     std::uint8_t GetOn() const;
     std::uint8_t GetPhase() const;
     std::int16_t GetGain() const;  // 0 while the gain is off
     std::int16_t GetGainStep() const;
-    int GetGainOff() const;
+    bool GetGainOff() const;
     std::int16_t GetDelay() const;
     std::uint8_t GetGate() const;
     std::int16_t GetLimitThreshold() const;
@@ -55,14 +55,14 @@ public:
     std::uint8_t GetChannel() const;
     ColorRef GetColor() const;
     Argb GetArgb() const;
-    int GetAllFlat() const;
+    bool GetAllFlat() const;
 
-    int GetBasicPending() const;
-    int GetNamePending() const;
-    int GetGatePending() const;
-    int GetLimitPending() const;
-    int TakeBasicPending();
-    int TakeGatePending();
+    bool GetBasicPending() const;
+    bool GetNamePending() const;
+    bool GetGatePending() const;
+    bool GetLimitPending() const;
+    bool TakeBasicPending();
+    bool TakeGatePending();
 
     CKTVEQ& GetEQ() { return m_EQ; }
     const CKTVEQ& GetEQ() const { return m_EQ; }
@@ -83,11 +83,9 @@ public:
     // Loads the record from its block; raises none of its own pending flags.
     void ApplyImage(ConstInBlockSpan block);
     // All four pending flags := value, StepFrequency(value) on every filter.
-    void ClearPending(int value);
-    void SetBypassAll(int flag);
-    int UpdateAllFlat();
-    // Response graph: the plot rectangle, forwarded to every filter of the EQ set.
-    void SetGraphRect(const dsp::Rect& plot);
+    void ClearPending(bool value);
+    void SetBypassAll(bool flag);
+    bool UpdateAllFlat();
 
 protected:
     void RaiseBasic() { m_bBasicPending = g_nOnline.load(); }
@@ -96,23 +94,25 @@ protected:
     virtual void LoadOwnBasic(ConstInBlockSpan block) = 0;
 
 private:
+    // In the unit's character set, as the image holds it, so a name the program never
+    // touched goes back byte for byte.
     std::string m_strName;
     CKTVEQ m_EQ;
     std::uint8_t m_bOn;
     std::uint8_t m_nPhase = 0;
     std::int16_t m_nGain;
-    int m_bGainOff = 0;
+    bool m_bGainOff = false;
     std::int16_t m_nDelay = 0;
     std::uint8_t m_nGate = kGateDefault;
     std::int16_t m_nLimitThreshold = kInputLimitThresholdDefault;
     std::uint8_t m_nLimitA = 0;
     std::uint8_t m_nLimitB = 0;
-    int m_bBasicPending = 0;
-    int m_bNamePending = 0;
-    int m_bGatePending = 0;
-    int m_bLimitPending = 0;
+    bool m_bBasicPending = false;
+    bool m_bNamePending = false;
+    bool m_bGatePending = false;
+    bool m_bLimitPending = false;
     std::uint8_t m_nChannel;
     ColorRef m_crColor;
     Argb m_argbColor;
-    int m_bAllFlat = 0;
+    bool m_bAllFlat = false;
 };

@@ -3,15 +3,15 @@
 #include <cassert>
 
 CKTV_MicRoute::CKTV_MicRoute() {
-    m_Records.push_back(std::make_unique<CMIC_InData>());
+    records_.push_back(std::make_unique<CMIC_InData>());
 }
 
 CMIC_InData& CKTV_MicRoute::GetAt(int i) {
     assert(i >= 0 && i < GetSize());
-    return *m_Records[static_cast<std::size_t>(i)];
+    return *records_[static_cast<std::size_t>(i)];
 }
 
 const CMIC_InData& CKTV_MicRoute::GetAt(int i) const {
     assert(i >= 0 && i < GetSize());
-    return *m_Records[static_cast<std::size_t>(i)];
+    return *records_[static_cast<std::size_t>(i)];
 }

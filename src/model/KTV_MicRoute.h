@@ -12,10 +12,10 @@ public:
     CKTV_MicRoute(const CKTV_MicRoute&) = delete;
     CKTV_MicRoute& operator=(const CKTV_MicRoute&) = delete;
 
-    int GetSize() const { return static_cast<int>(m_Records.size()); }
+    int GetSize() const { return static_cast<int>(records_.size()); }
     CMIC_InData& GetAt(int i);
     const CMIC_InData& GetAt(int i) const;
 
 private:
-    std::vector<std::unique_ptr<CMIC_InData>> m_Records;
+    std::vector<std::unique_ptr<CMIC_InData>> records_;
 };

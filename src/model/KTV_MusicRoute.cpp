@@ -3,15 +3,15 @@
 #include <cassert>
 
 CKTV_MusicRoute::CKTV_MusicRoute() {
-    m_Records.push_back(std::make_unique<CMusic_InData>());
+    records_.push_back(std::make_unique<CMusic_InData>());
 }
 
 CMusic_InData& CKTV_MusicRoute::GetAt(int i) {
     assert(i >= 0 && i < GetSize());
-    return *m_Records[static_cast<std::size_t>(i)];
+    return *records_[static_cast<std::size_t>(i)];
 }
 
 const CMusic_InData& CKTV_MusicRoute::GetAt(int i) const {
     assert(i >= 0 && i < GetSize());
-    return *m_Records[static_cast<std::size_t>(i)];
+    return *records_[static_cast<std::size_t>(i)];
 }

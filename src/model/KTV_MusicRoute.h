@@ -12,10 +12,10 @@ public:
     CKTV_MusicRoute(const CKTV_MusicRoute&) = delete;
     CKTV_MusicRoute& operator=(const CKTV_MusicRoute&) = delete;
 
-    int GetSize() const { return static_cast<int>(m_Records.size()); }
+    int GetSize() const { return static_cast<int>(records_.size()); }
     CMusic_InData& GetAt(int i);
     const CMusic_InData& GetAt(int i) const;
 
 private:
-    std::vector<std::unique_ptr<CMusic_InData>> m_Records;
+    std::vector<std::unique_ptr<CMusic_InData>> records_;
 };

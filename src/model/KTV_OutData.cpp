@@ -5,12 +5,13 @@
 
 #include "model/LinkGroupTable.h"
 #include "model/ModelMutex.h"
+#include "model/UnitName.h"
 
 namespace {
 
-int Take(int& flag) {
-    const int was = flag;
-    flag = 0;
+bool Take(bool& flag) {
+    const bool was = flag;
+    flag = false;
     return was;
 }
 
@@ -21,20 +22,7 @@ std::span<std::uint8_t, BandLayout::kSize> BandField(OutBlockSpan block, int ban
 }  // namespace
 
 void CKTV_OutData::Recompute() {
-    UpdateCurve();
-}
-
-void CKTV_OutData::SetGraphRect(const dsp::Rect& plot) {
-    ModelLock lock(ModelMutex());
-    m_EQ.SetGraphRect(plot);
-    UpdateCurve();
-}
-
-bool CKTV_OutData::UpdateCurve() {
-    ModelLock lock(ModelMutex());
-    const std::uint64_t before = m_nCurveVersion;
-    m_EQ.CopyCurve(m_ptCurve, m_ptCurveF, m_nCurveVersion);
-    return m_nCurveVersion != before;
+    m_EQ.UpdateCurve();
 }
 
 dsp::Response CKTV_OutData::GetResponseDb() const {
@@ -48,9 +36,9 @@ void CKTV_OutData::ForEachLinked(F&& f) {
     if (links.GetOutput(m_nChannel) != this) {
         return;
     }
-    for (int ch = 0; ch < LinkGroupTable::kOutputs; ++ch) {
+    for (const int ch : links.Others(m_nChannel)) {
         CKTV_OutData* other = links.GetOutput(ch);
-        if (ch != m_nChannel && other != nullptr && other != this && links.SameGroup(ch, m_nChannel)) {
+        if (other != nullptr && other != this) {
             f(*other);
         }
     }
@@ -59,7 +47,7 @@ void CKTV_OutData::ForEachLinked(F&& f) {
 void CKTV_OutData::PropagateBasic() {
     ForEachLinked([this](CKTV_OutData& other) {
         other.m_nGain = m_nGain;
-        other.m_bGainOff = other.m_nGain == 0 ? 1 : 0;
+        other.m_bGainOff = other.m_nGain == 0;
         if (other.m_nEQMode != m_nEQMode) {
             other.ApplyEQMode(m_nEQMode);
         }
@@ -101,7 +89,7 @@ void CKTV_OutData::ApplyEQMode(std::uint8_t mode) {
 
 void CKTV_OutData::SetName(const std::string& name) {
     ModelLock lock(ModelMutex());
-    m_strName = name;
+    m_strName = UnitName::ToUnit(name);
     m_bNamePending = g_nOnline.load();
 }
 
@@ -121,7 +109,7 @@ void CKTV_OutData::SetPhase(std::uint8_t phase) {
 void CKTV_OutData::SetGain(std::int16_t step) {
     ModelLock lock(ModelMutex());
     m_nGain = step;
-    m_bGainOff = step == 0 ? 1 : 0;
+    m_bGainOff = step == 0;
     RaiseBasic();
     PropagateBasic();
 }
@@ -166,7 +154,7 @@ void CKTV_OutData::SetMix(const MixLevels& levels, int item) {
     const bool changedA = !std::equal(levels.begin(), levels.begin() + split, m_nMix.begin());
     const bool changedB = !std::equal(levels.begin() + split, levels.end(), m_nMix.begin() + split);
     m_nMix = levels;
-    const int online = g_nOnline.load();
+    const bool online = g_nOnline.load() != 0;
     if (item == OutBlock::kMixItemA || changedA) {
         m_bMixPendingA = online;
     }
@@ -196,6 +184,11 @@ void CKTV_OutData::SetColors(ColorRef color, Argb argb) {
 
 std::string CKTV_OutData::GetName() const {
     ModelLock lock(ModelMutex());
+    return UnitName::ToText(m_strName);
+}
+
+std::string CKTV_OutData::GetNameBytes() const {
+    ModelLock lock(ModelMutex());
     return m_strName;
 }
 
@@ -219,7 +212,7 @@ std::int16_t CKTV_OutData::GetGainStep() const {
     return m_nGain;
 }
 
-int CKTV_OutData::GetGainOff() const {
+bool CKTV_OutData::GetGainOff() const {
     ModelLock lock(ModelMutex());
     return m_bGainOff;
 }
@@ -274,57 +267,57 @@ Argb CKTV_OutData::GetArgb() const {
     return m_argbColor;
 }
 
-int CKTV_OutData::GetAllFlat() const {
+bool CKTV_OutData::GetAllFlat() const {
     ModelLock lock(ModelMutex());
     return m_bAllFlat;
 }
 
-int CKTV_OutData::GetNamePending() const {
+bool CKTV_OutData::GetNamePending() const {
     ModelLock lock(ModelMutex());
     return m_bNamePending;
 }
 
-int CKTV_OutData::GetBasicPending() const {
+bool CKTV_OutData::GetBasicPending() const {
     ModelLock lock(ModelMutex());
     return m_bBasicPending;
 }
 
-int CKTV_OutData::GetMixPendingA() const {
+bool CKTV_OutData::GetMixPendingA() const {
     ModelLock lock(ModelMutex());
     return m_bMixPendingA;
 }
 
-int CKTV_OutData::GetMixPendingB() const {
+bool CKTV_OutData::GetMixPendingB() const {
     ModelLock lock(ModelMutex());
     return m_bMixPendingB;
 }
 
-int CKTV_OutData::GetLimitPending() const {
+bool CKTV_OutData::GetLimitPending() const {
     ModelLock lock(ModelMutex());
     return m_bLimitPending;
 }
 
-int CKTV_OutData::TakeNamePending() {
+bool CKTV_OutData::TakeNamePending() {
     ModelLock lock(ModelMutex());
     return Take(m_bNamePending);
 }
 
-int CKTV_OutData::TakeBasicPending() {
+bool CKTV_OutData::TakeBasicPending() {
     ModelLock lock(ModelMutex());
     return Take(m_bBasicPending);
 }
 
-int CKTV_OutData::TakeMixPendingA() {
+bool CKTV_OutData::TakeMixPendingA() {
     ModelLock lock(ModelMutex());
     return Take(m_bMixPendingA);
 }
 
-int CKTV_OutData::TakeMixPendingB() {
+bool CKTV_OutData::TakeMixPendingB() {
     ModelLock lock(ModelMutex());
     return Take(m_bMixPendingB);
 }
 
-int CKTV_OutData::TakeLimitPending() {
+bool CKTV_OutData::TakeLimitPending() {
     ModelLock lock(ModelMutex());
     return Take(m_bLimitPending);
 }
@@ -403,7 +396,7 @@ void CKTV_OutData::ApplyImage(ConstOutBlockSpan block) {
     m_nPhase = block[OutBlock::kPhase];
     m_nDelay = GetWord(block, OutBlock::kDelay);
     m_nGain = GetWord(block, OutBlock::kGain);
-    m_bGainOff = m_nGain == 0 ? 1 : 0;
+    m_bGainOff = m_nGain == 0;
     ApplyEQMode(block[OutBlock::kEQMode]);
     m_nExtra = block[OutBlock::kExtra];
     m_nLimitThreshold = GetWord(block, OutBlock::kLimitThreshold);
@@ -426,7 +419,7 @@ void CKTV_OutData::CopyFrom(const CKTV_OutData& other) {
 
 void CKTV_OutData::RestoreItem(ConstOutBlockSpan block, int item, bool raise) {
     ModelLock lock(ModelMutex());
-    const int flag = raise ? g_nOnline.load() : 0;
+    const bool flag = raise && g_nOnline.load() != 0;
     const auto restoreFilter = [raise](CFilter& filter, int hz) {
         filter.SetFrequency(hz, raise);
         if (!raise) {
@@ -448,7 +441,7 @@ void CKTV_OutData::RestoreItem(ConstOutBlockSpan block, int item, bool raise) {
                 m_bOn = block[OutBlock::kOn];
                 m_nPhase = block[OutBlock::kPhase];
                 m_nGain = GetWord(block, OutBlock::kGain);
-                m_bGainOff = m_nGain == 0 ? 1 : 0;
+                m_bGainOff = m_nGain == 0;
                 m_nDelay = GetWord(block, OutBlock::kDelay);
                 ApplyEQMode(block[OutBlock::kEQMode]);
                 m_nExtra = block[OutBlock::kExtra];
@@ -498,7 +491,7 @@ void CKTV_OutData::RestoreItem(ConstOutBlockSpan block, int item, bool raise) {
     Recompute();
 }
 
-void CKTV_OutData::ClearPending(int value) {
+void CKTV_OutData::ClearPending(bool value) {
     ModelLock lock(ModelMutex());
     m_bBasicPending = value;
     m_bMixPendingA = value;
@@ -506,12 +499,12 @@ void CKTV_OutData::ClearPending(int value) {
     m_EQ.StepAll(value);
 }
 
-void CKTV_OutData::SetBypassAll(int flag) {
+void CKTV_OutData::SetBypassAll(bool flag) {
     ModelLock lock(ModelMutex());
     m_EQ.SetBypassAll(flag);
 }
 
-int CKTV_OutData::UpdateAllFlat() {
+bool CKTV_OutData::UpdateAllFlat() {
     ModelLock lock(ModelMutex());
     m_bAllFlat = m_EQ.AllFlat();
     return m_bAllFlat;

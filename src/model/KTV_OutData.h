@@ -22,7 +22,7 @@ public:
     CKTV_OutData& operator=(const CKTV_OutData&) = delete;
 
     // Setters.
-    void SetName(const std::string& name);
+    void SetName(const std::string& name);  // UTF-8; what the unit cannot show becomes '?'
     void SetOn(std::uint8_t on);
     void SetPhase(std::uint8_t phase);
     void SetGain(std::int16_t step);
@@ -39,12 +39,13 @@ public:
     void SetColors(ColorRef color, Argb argb);
 
     // Getters.
-    std::string GetName() const;
+    std::string GetName() const;       // UTF-8
+    std::string GetNameBytes() const;  // the unit's bytes, as they travel
     std::uint8_t GetOn() const;
     std::uint8_t GetPhase() const;
     std::int16_t GetGain() const;  // 0 while the gain is off
     std::int16_t GetGainStep() const;
-    int GetGainOff() const;
+    bool GetGainOff() const;
     std::int16_t GetDelay() const;
     std::uint8_t GetEQMode() const;
     std::uint8_t GetExtra() const;
@@ -55,19 +56,19 @@ public:
     std::uint8_t GetChannel() const;
     ColorRef GetColor() const;
     Argb GetArgb() const;
-    int GetAllFlat() const;
+    bool GetAllFlat() const;
 
-    int GetNamePending() const;
-    int GetBasicPending() const;
-    int GetMixPendingA() const;
-    int GetMixPendingB() const;
-    int GetLimitPending() const;
+    bool GetNamePending() const;
+    bool GetBasicPending() const;
+    bool GetMixPendingA() const;
+    bool GetMixPendingB() const;
+    bool GetLimitPending() const;
     // Clear-and-report for the change tracker: returns the flag and clears it.
-    int TakeNamePending();
-    int TakeBasicPending();
-    int TakeMixPendingA();
-    int TakeMixPendingB();
-    int TakeLimitPending();
+    bool TakeNamePending();
+    bool TakeBasicPending();
+    bool TakeMixPendingA();
+    bool TakeMixPendingB();
+    bool TakeLimitPending();
 
     // EQ set and band access (bands 0..30, then the high-pass and the low-pass).
     CKTVEQ& GetEQ() { return m_EQ; }
@@ -101,22 +102,13 @@ public:
     // for a caller that sends the whole block.
     void RestoreItem(ConstOutBlockSpan block, int item, bool raise);
     // Basic, mix A and limiter flags := value, StepFrequency(value) on every filter.
-    void ClearPending(int value);
-    void SetBypassAll(int flag);
-    int UpdateAllFlat();
+    void ClearPending(bool value);
+    void SetBypassAll(bool flag);
+    bool UpdateAllFlat();
     // Gives every linked output the bands of this one (kind, slope, frequency, bandwidth and gain),
     // through the band setters, so their changes are sent as any band edit's are.
     void ShareBandsWithLinked();
 
-    // Response graph: the plot rectangle, forwarded to every filter of the EQ set.
-    void SetGraphRect(const dsp::Rect& plot);
-    // Brings m_ptCurve and m_ptCurveF up to date with the filters (the EQ set's sum; gain, mute,
-    // polarity, delay and limiter do not enter it). Returns true when the points changed.
-    bool UpdateCurve();
-    // The curve as last updated: x = FreqToX(grid) + 35, y = DbToY(sum) + 10, and the same without
-    // rounding for anti-aliased drawing.
-    const dsp::CurvePoints& GetCurve() const { return m_ptCurve; }
-    const dsp::CurvePointsF& GetCurveF() const { return m_ptCurveF; }
     // The channel's response in dB at the 241 grid frequencies (what `dsptool response` prints).
     dsp::Response GetResponseDb() const;
 
@@ -132,15 +124,14 @@ private:
     void PropagateLimiter();
     void Recompute();
 
-    dsp::CurvePoints m_ptCurve{};
-    dsp::CurvePointsF m_ptCurveF{};
-    std::uint64_t m_nCurveVersion = 0;  // of the EQ set's curve last copied into the two above
+    // In the unit's character set, as the image holds it, so a name the program never
+    // touched goes back byte for byte.
     std::string m_strName;
     CKTVEQ m_EQ;
     std::uint8_t m_nPhase = 0;
     std::uint8_t m_bOn = 0;
     std::int16_t m_nGain = 60;
-    int m_bGainOff = 0;
+    bool m_bGainOff = false;
     std::int16_t m_nDelay = 0;
     std::uint8_t m_nEQMode = 0;
     std::uint8_t m_nExtra = 0;
@@ -148,13 +139,13 @@ private:
     std::uint8_t m_nLimitAttack = kLimitAttackDefault;
     std::uint8_t m_nLimitRelease = kLimitReleaseDefault;
     MixLevels m_nMix{};
-    int m_bNamePending = 0;
-    int m_bMixPendingA = 0;
-    int m_bBasicPending = 0;
-    int m_bLimitPending = 0;
-    int m_bMixPendingB = 0;
+    bool m_bNamePending = false;
+    bool m_bMixPendingA = false;
+    bool m_bBasicPending = false;
+    bool m_bLimitPending = false;
+    bool m_bMixPendingB = false;
     std::uint8_t m_nChannel = 0;
     ColorRef m_crColor = 0;
     Argb m_argbColor = kOpaqueBlack;
-    int m_bAllFlat = 0;
+    bool m_bAllFlat = false;
 };

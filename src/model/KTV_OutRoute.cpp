@@ -28,26 +28,26 @@ CKTV_OutRoute::CKTV_OutRoute() {
         record->SetName(std::string(style.name));
         record->GetEQ().BuildOutputBands(style.rangeClass);
         record->SetChannel(static_cast<std::uint8_t>(ch));
-        m_Records.push_back(std::move(record));
+        records_.push_back(std::move(record));
     }
     ResetLinks();
 }
 
 CKTV_OutRoute::~CKTV_OutRoute() {
     ModelLock lock(ModelMutex());
-    for (const auto& record : m_Records) {
+    for (const auto& record : records_) {
         LinkGroups().Detach(record.get());
     }
 }
 
 CKTV_OutData& CKTV_OutRoute::GetAt(int channel) {
     assert(channel >= 0 && channel < GetSize());
-    return *m_Records[static_cast<std::size_t>(channel)];
+    return *records_[static_cast<std::size_t>(channel)];
 }
 
 const CKTV_OutData& CKTV_OutRoute::GetAt(int channel) const {
     assert(channel >= 0 && channel < GetSize());
-    return *m_Records[static_cast<std::size_t>(channel)];
+    return *records_[static_cast<std::size_t>(channel)];
 }
 
 void CKTV_OutRoute::ResetLinks() {
@@ -55,6 +55,6 @@ void CKTV_OutRoute::ResetLinks() {
     LinkGroupTable& links = LinkGroups();
     links.ResetGroups();
     for (int ch = 0; ch < kChannels; ++ch) {
-        links.SetOutput(ch, m_Records[static_cast<std::size_t>(ch)].get());
+        links.SetOutput(ch, records_[static_cast<std::size_t>(ch)].get());
     }
 }

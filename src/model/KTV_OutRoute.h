@@ -28,7 +28,7 @@ public:
     CKTV_OutRoute(const CKTV_OutRoute&) = delete;
     CKTV_OutRoute& operator=(const CKTV_OutRoute&) = delete;
 
-    int GetSize() const { return static_cast<int>(m_Records.size()); }
+    int GetSize() const { return static_cast<int>(records_.size()); }
     CKTV_OutData& GetAt(int channel);
     const CKTV_OutData& GetAt(int channel) const;
     CKTV_OutData& operator[](int channel) { return GetAt(channel); }
@@ -37,5 +37,5 @@ public:
     void ResetLinks();
 
 private:
-    std::vector<std::unique_ptr<CKTV_OutData>> m_Records;
+    std::vector<std::unique_ptr<CKTV_OutData>> records_;
 };

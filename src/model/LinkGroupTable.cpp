@@ -4,37 +4,37 @@
 
 LinkGroupTable::LinkGroupTable() {
     for (int i = 0; i < kOutputs; ++i) {
-        m_nGroup[i] = i;
+        group_[i] = i;
     }
 }
 
 int LinkGroupTable::GetGroup(int channel) const {
     ModelLock lock(ModelMutex());
-    return Valid(channel) ? m_nGroup[channel] : -1;
+    return Valid(channel) ? group_[channel] : -1;
 }
 
 void LinkGroupTable::SetGroup(int channel, int group) {
     ModelLock lock(ModelMutex());
     if (Valid(channel)) {
-        m_nGroup[channel] = group;
+        group_[channel] = group;
     }
 }
 
 CKTV_OutData* LinkGroupTable::GetOutput(int channel) const {
     ModelLock lock(ModelMutex());
-    return Valid(channel) ? m_pOutput[channel] : nullptr;
+    return Valid(channel) ? output_[channel] : nullptr;
 }
 
 void LinkGroupTable::SetOutput(int channel, CKTV_OutData* output) {
     ModelLock lock(ModelMutex());
     if (Valid(channel)) {
-        m_pOutput[channel] = output;
+        output_[channel] = output;
     }
 }
 
 void LinkGroupTable::Detach(const CKTV_OutData* output) {
     ModelLock lock(ModelMutex());
-    for (auto& p : m_pOutput) {
+    for (auto& p : output_) {
         if (p == output) {
             p = nullptr;
         }
@@ -47,7 +47,7 @@ bool LinkGroupTable::IsLinked(int channel) const {
         return false;
     }
     for (int i = 0; i < kOutputs; ++i) {
-        if (i != channel && m_nGroup[i] == m_nGroup[channel]) {
+        if (i != channel && group_[i] == group_[channel]) {
             return true;
         }
     }
@@ -56,13 +56,27 @@ bool LinkGroupTable::IsLinked(int channel) const {
 
 bool LinkGroupTable::SameGroup(int a, int b) const {
     ModelLock lock(ModelMutex());
-    return Valid(a) && Valid(b) && m_nGroup[a] == m_nGroup[b];
+    return Valid(a) && Valid(b) && group_[a] == group_[b];
+}
+
+std::vector<int> LinkGroupTable::Others(int channel) const {
+    ModelLock lock(ModelMutex());
+    std::vector<int> others;
+    if (!Valid(channel)) {
+        return others;
+    }
+    for (int i = 0; i < kOutputs; ++i) {
+        if (i != channel && group_[i] == group_[channel]) {
+            others.push_back(i);
+        }
+    }
+    return others;
 }
 
 void LinkGroupTable::ResetGroups() {
     ModelLock lock(ModelMutex());
     for (int i = 0; i < kOutputs; ++i) {
-        m_nGroup[i] = i;
+        group_[i] = i;
     }
 }
 

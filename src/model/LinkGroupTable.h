@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 class CKTV_OutData;
 
@@ -24,6 +25,9 @@ public:
     bool IsLinked(int channel) const;
     // True when both channels are outputs and in the same group.
     bool SameGroup(int a, int b) const;
+    // The other outputs of the channel's group, in channel order; none for a channel that is no
+    // output.
+    std::vector<int> Others(int channel) const;
 
     // Every output in its own group; the record pointers stay.
     void ResetGroups();
@@ -31,8 +35,8 @@ public:
 private:
     static bool Valid(int channel) { return channel >= 0 && channel < kOutputs; }
 
-    std::array<int, kOutputs> m_nGroup{};
-    std::array<CKTV_OutData*, kOutputs> m_pOutput{};
+    std::array<int, kOutputs> group_{};
+    std::array<CKTV_OutData*, kOutputs> output_{};
 };
 
 // The process-wide table.

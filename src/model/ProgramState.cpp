@@ -25,8 +25,9 @@ void CaptureChannel(CKTV_OutData& out, OutBlockSpan block) {
     PutWord(block, OutBlock::kCrossover + XoverLayout::kLowPassFreq, out.GetLowPass().GetFrequency());
     out.WriteMix(block, OutBlock::kMixItemA);
     out.WriteLimiter(block);
-    // The name's bytes as they are (a name read from a unit may fill the whole field).
-    const std::string name = out.GetName();
+    // The name's bytes as they are (a name read from a unit may fill the whole field), in the
+    // unit's character set, as restoring puts them back.
+    const std::string name = out.GetNameBytes();
     const auto field = block.subspan<OutBlock::kName, OutBlock::kNameSize>();
     std::fill(field.begin(), field.end(), std::uint8_t{0});
     std::copy_n(name.begin(), std::min(name.size(), field.size()), field.begin());
@@ -77,11 +78,11 @@ ProgramState ProgramState::Capture(CKTV_Data& data) {
     ModelLock lock(ModelMutex());
     ProgramState state;
     for (int c = 0; c < kOutputChannels; ++c) {
-        const auto block = std::span<std::uint8_t, kSize>(state.m_bytes)
+        const auto block = std::span<std::uint8_t, kSize>(state.bytes_)
                                .subspan(static_cast<std::size_t>(c) * kChannelSize)
                                .first<kChannelSize>();
         CaptureChannel(data.GetOutput(c), block);
-        state.m_bytes[kSpeakerTypesOffset + static_cast<std::size_t>(c)] =
+        state.bytes_[kSpeakerTypesOffset + static_cast<std::size_t>(c)] =
             static_cast<std::uint8_t>(GetSpeakerType(c));
     }
     return state;

@@ -24,15 +24,15 @@ public:
     // The record and the speaker-type table as they stand.
     static ProgramState Capture(CKTV_Data& data);
 
-    std::span<const std::uint8_t, kSize> Bytes() const { return m_bytes; }
-    std::span<std::uint8_t, kSize> Bytes() { return m_bytes; }
+    std::span<const std::uint8_t, kSize> Bytes() const { return bytes_; }
+    std::span<std::uint8_t, kSize> Bytes() { return bytes_; }
     ConstOutBlockSpan Channel(int channel) const {
-        return std::span<const std::uint8_t, kSize>(m_bytes)
+        return std::span<const std::uint8_t, kSize>(bytes_)
             .subspan(static_cast<std::size_t>(channel) * kChannelSize)
             .first<kChannelSize>();
     }
     int SpeakerType(int channel) const {
-        return m_bytes[kSpeakerTypesOffset + static_cast<std::size_t>(channel)];
+        return bytes_[kSpeakerTypesOffset + static_cast<std::size_t>(channel)];
     }
 
     bool operator==(const ProgramState&) const = default;
@@ -42,5 +42,5 @@ public:
     static std::vector<int> ChangedItems(const ProgramState& a, const ProgramState& b, int channel);
 
 private:
-    std::array<std::uint8_t, kSize> m_bytes{};
+    std::array<std::uint8_t, kSize> bytes_{};
 };

@@ -28,13 +28,14 @@ public:
     std::uint16_t PayloadLength() const;
     std::span<const std::uint8_t> Payload() const;
 
-    std::int32_t m_nRetryCount = 0;      // send attempts of the upgrade writer
-    std::int32_t m_nProgressIndex = 0;   // place in a command sequence, 0 = none
-    std::int32_t m_bEndsSequenceA = 0;   // its reply ends the sequence (done message, lParam 0)
-    std::int32_t m_bEndsSequenceB = 0;   // its reply ends the sequence (done message, lParam 1)
-    std::int32_t m_nPosition = 0;        // next frame byte to put into a report
-    std::int32_t m_nStepCode = 0;        // firmware update step, 0 = ordinary command
-    std::int32_t m_bEndsOnAnyReply = 0;  // any valid reply ends the sequence
+    std::int32_t m_nRetryCount = 0;     // send attempts of the upgrade writer
+    std::int32_t m_nProgressIndex = 0;  // place in a command sequence, 0 = none
+    bool m_bEndsSequenceA = false;      // its reply ends the sequence (done message, lParam 0)
+    bool m_bEndsSequenceB = false;      // its reply ends the sequence (done message, lParam 1)
+    std::int32_t m_nPosition = 0;       // next frame byte to put into a report
+    std::int32_t m_nStepCode = 0;       // firmware update step, 0 = ordinary command
+    bool m_bEndsOnAnyReply = false;     // any valid reply ends the sequence
+    bool m_bEndsPart = false;           // a transfer stopped early still sends up to this packet
 
 private:
     std::uint8_t Byte(std::size_t i) const { return i < m_data.size() ? m_data[i] : 0; }

@@ -23,36 +23,36 @@ StateDelta StateDelta::Between(const ProgramState& before, const ProgramState& a
                 end = j + 1;
             }
         }
-        delta.m_runs.push_back({static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(end - i)});
-        delta.m_before.insert(delta.m_before.end(), a.begin() + static_cast<std::ptrdiff_t>(i),
-                              a.begin() + static_cast<std::ptrdiff_t>(end));
-        delta.m_after.insert(delta.m_after.end(), b.begin() + static_cast<std::ptrdiff_t>(i),
-                             b.begin() + static_cast<std::ptrdiff_t>(end));
+        delta.runs_.push_back({static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(end - i)});
+        delta.before_.insert(delta.before_.end(), a.begin() + static_cast<std::ptrdiff_t>(i),
+                             a.begin() + static_cast<std::ptrdiff_t>(end));
+        delta.after_.insert(delta.after_.end(), b.begin() + static_cast<std::ptrdiff_t>(i),
+                            b.begin() + static_cast<std::ptrdiff_t>(end));
         i = end;
     }
-    delta.m_runs.shrink_to_fit();
-    delta.m_before.shrink_to_fit();
-    delta.m_after.shrink_to_fit();
+    delta.runs_.shrink_to_fit();
+    delta.before_.shrink_to_fit();
+    delta.after_.shrink_to_fit();
     return delta;
 }
 
 void StateDelta::Put(ProgramState& state, const std::vector<std::uint8_t>& bytes) const {
     auto target = state.Bytes();
     std::size_t at = 0;
-    for (const Run& run : m_runs) {
+    for (const Run& run : runs_) {
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), run.size, target.begin() + run.offset);
         at += run.size;
     }
 }
 
 void StateDelta::Forward(ProgramState& state) const {
-    Put(state, m_after);
+    Put(state, after_);
 }
 
 void StateDelta::Backward(ProgramState& state) const {
-    Put(state, m_before);
+    Put(state, before_);
 }
 
 std::size_t StateDelta::MemoryBytes() const {
-    return sizeof(StateDelta) + m_runs.capacity() * sizeof(Run) + m_before.capacity() + m_after.capacity();
+    return sizeof(StateDelta) + runs_.capacity() * sizeof(Run) + before_.capacity() + after_.capacity();
 }

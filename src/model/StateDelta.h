@@ -15,7 +15,7 @@ public:
 
     static StateDelta Between(const ProgramState& before, const ProgramState& after);
 
-    bool Empty() const { return m_runs.empty(); }
+    bool Empty() const { return runs_.empty(); }
     // before -> after, and back. The bytes outside the runs are left as they are.
     void Forward(ProgramState& state) const;
     void Backward(ProgramState& state) const;
@@ -29,7 +29,7 @@ private:
     };
     void Put(ProgramState& state, const std::vector<std::uint8_t>& bytes) const;
 
-    std::vector<Run> m_runs;
-    std::vector<std::uint8_t> m_before;
-    std::vector<std::uint8_t> m_after;
+    std::vector<Run> runs_;
+    std::vector<std::uint8_t> before_;
+    std::vector<std::uint8_t> after_;
 };

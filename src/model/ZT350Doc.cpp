@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "model/FileReplacer.h"
 #include "model/ModelMutex.h"
 
 namespace {
@@ -30,16 +31,16 @@ void Append(Bytes& out, const Range& bytes) {
 // Copies the next destination.size() bytes of the file and advances the read position.
 class FileReader {
 public:
-    explicit FileReader(std::span<const std::uint8_t> file, std::size_t start) : m_file(file), m_pos(start) {}
+    explicit FileReader(std::span<const std::uint8_t> file, std::size_t start) : file_(file), pos_(start) {}
     void Into(std::span<std::uint8_t> destination) {
-        std::copy_n(m_file.begin() + static_cast<std::ptrdiff_t>(m_pos), destination.size(),
+        std::copy_n(file_.begin() + static_cast<std::ptrdiff_t>(pos_), destination.size(),
                     destination.begin());
-        m_pos += destination.size();
+        pos_ += destination.size();
     }
 
 private:
-    std::span<const std::uint8_t> m_file;
-    std::size_t m_pos;
+    std::span<const std::uint8_t> file_;
+    std::size_t pos_;
 };
 
 }  // namespace
@@ -54,7 +55,7 @@ std::vector<std::uint8_t> CZT350Doc::ProgramFileOf(std::span<const std::uint8_t,
 
 std::vector<std::uint8_t> CZT350Doc::SerializeProgram() {
     ModelLock lock(ModelMutex());
-    m_Data.WriteAll();
+    data_.WriteAll();
     auto live = TheDeviceImage().Live();
     live[kMusicOnByte] = 1;  // a stored program always comes back with its music input sounding
     return ProgramFileOf(live);
@@ -67,7 +68,7 @@ bool CZT350Doc::SerializeProgram(std::span<const std::uint8_t> file) {
     ModelLock lock(ModelMutex());
     auto live = TheDeviceImage().Live();
     FileReader(file, kMarkerSize).Into(live);
-    m_Data.ApplyImage(live, -1);
+    data_.ApplyImage(live, -1);
     return true;
 }
 
@@ -86,7 +87,7 @@ std::vector<std::uint8_t> CZT350Doc::SerializeAllPresets() {
         stored[kMusicOnByte] = 1;
         Append(out, stored);
     }
-    m_Data.WriteAll();
+    data_.WriteAll();
     auto live = image.Live();
     live[kMusicOnByte] = 1;
     Append(out, live);
@@ -110,38 +111,38 @@ bool CZT350Doc::SerializeAllPresets(std::span<const std::uint8_t> file) {
     }
     reader.Into(image.Live());
     reader.Into(system.presetRecords);
-    m_Data.ApplyImage(image.Live(), -1);
+    data_.ApplyImage(image.Live(), -1);
     return true;
 }
 
-FileResult CZT350Doc::SaveProgramFile(const std::filesystem::path& path) {
-    return WriteWholeFile(path, SerializeProgram());
+FileResult CZT350Doc::SaveProgramFile(const std::filesystem::path& path, std::string* problem) {
+    return WriteWholeFile(path, SerializeProgram(), problem);
 }
 
-FileResult CZT350Doc::LoadProgramFile(const std::filesystem::path& path) {
+FileResult CZT350Doc::LoadProgramFile(const std::filesystem::path& path, std::size_t* ignored) {
     Bytes bytes;
-    const FileResult read = ReadExactFile(path, kProgramFileSize, bytes);
+    const FileResult read = ReadLeadingBytes(path, kProgramFileSize, bytes, ignored);
     if (read != FileResult::Ok) {
         return read;
     }
     return SerializeProgram(bytes) ? FileResult::Ok : FileResult::BadFile;
 }
 
-FileResult CZT350Doc::SaveAllPresetsFile(const std::filesystem::path& path) {
-    return WriteWholeFile(path, SerializeAllPresets());
+FileResult CZT350Doc::SaveAllPresetsFile(const std::filesystem::path& path, std::string* problem) {
+    return WriteWholeFile(path, SerializeAllPresets(), problem);
 }
 
-FileResult CZT350Doc::LoadAllPresetsFile(const std::filesystem::path& path) {
+FileResult CZT350Doc::LoadAllPresetsFile(const std::filesystem::path& path, std::size_t* ignored) {
     Bytes bytes;
-    const FileResult read = ReadExactFile(path, kAllPresetsFileSize, bytes);
+    const FileResult read = ReadLeadingBytes(path, kAllPresetsFileSize, bytes, ignored);
     if (read != FileResult::Ok) {
         return read;
     }
     return SerializeAllPresets(bytes) ? FileResult::Ok : FileResult::BadFile;
 }
 
-FileResult ReadExactFile(const std::filesystem::path& path, std::size_t size,
-                         std::vector<std::uint8_t>& bytes) {
+FileResult ReadLeadingBytes(const std::filesystem::path& path, std::size_t size,
+                            std::vector<std::uint8_t>& bytes, std::size_t* ignored) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return FileResult::CannotOpen;
@@ -150,38 +151,31 @@ FileResult ReadExactFile(const std::filesystem::path& path, std::size_t size,
     if (!in) {
         return FileResult::CannotOpen;
     }
-    // One byte more than wanted tells an overlong file from a right one without reading it all.
-    bytes.assign(size + 1, 0);
+    bytes.assign(size, 0);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) {
         return FileResult::CannotOpen;
     }
     const auto got = static_cast<std::size_t>(in.gcount());
-    bytes.resize(got);
-    return got == size ? FileResult::Ok : FileResult::BadFile;
+    if (got != size) {
+        bytes.resize(got);
+        return FileResult::BadFile;
+    }
+    if (ignored != nullptr) {
+        in.seekg(0, std::ios::end);
+        const std::streamoff end = in.tellg();
+        *ignored = end > static_cast<std::streamoff>(size) ? static_cast<std::size_t>(end) - size : 0;
+    }
+    return FileResult::Ok;
 }
 
-FileResult WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return FileResult::CannotWrite;
+FileResult WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                          std::string* problem) {
+    const FileReplacer::Outcome outcome = FileReplacer::Write(path, bytes);
+    if (!outcome.Ok()) {
+        if (problem != nullptr) {
+            *problem = outcome.Describe();
         }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return FileResult::CannotWrite;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
         return FileResult::CannotWrite;
     }
     return FileResult::Ok;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -43,7 +44,7 @@ public:
     CZT350Doc(const CZT350Doc&) = delete;
     CZT350Doc& operator=(const CZT350Doc&) = delete;
 
-    CKTV_Data& GetData() { return m_Data; }
+    CKTV_Data& GetData() { return data_; }
 
     // A program file holding this image as it stands.
     static std::vector<std::uint8_t> ProgramFileOf(std::span<const std::uint8_t, kImageSize> image);
@@ -57,19 +58,23 @@ public:
     std::vector<std::uint8_t> SerializeAllPresets();
     bool SerializeAllPresets(std::span<const std::uint8_t> file);
 
-    // The same through files. Writing replaces the file only once every byte is written.
-    FileResult SaveProgramFile(const std::filesystem::path& path);
-    FileResult LoadProgramFile(const std::filesystem::path& path);
-    FileResult SaveAllPresetsFile(const std::filesystem::path& path);
-    FileResult LoadAllPresetsFile(const std::filesystem::path& path);
+    // The same through files. Writing replaces the file whole (FileReplacer); `problem` receives
+    // what stopped a failed write. A file longer than its kind loads by its leading bytes, as the
+    // unit's program reads it; `ignored` receives the number of bytes left unread.
+    FileResult SaveProgramFile(const std::filesystem::path& path, std::string* problem = nullptr);
+    FileResult LoadProgramFile(const std::filesystem::path& path, std::size_t* ignored = nullptr);
+    FileResult SaveAllPresetsFile(const std::filesystem::path& path, std::string* problem = nullptr);
+    FileResult LoadAllPresetsFile(const std::filesystem::path& path, std::size_t* ignored = nullptr);
 
 private:
-    CKTV_Data m_Data;
+    CKTV_Data data_;
 };
 
-// Reads a whole file that must be exactly `size` bytes long (anything else: BadFile, and no more
-// than size + 1 bytes are read).
-FileResult ReadExactFile(const std::filesystem::path& path, std::size_t size,
-                         std::vector<std::uint8_t>& bytes);
-// Writes bytes to a temporary file next to path and renames it over path.
-FileResult WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Reads the leading `size` bytes of a file that must hold at least that many (a shorter one is a
+// BadFile). A longer file is read by its leading bytes; `ignored` receives how many bytes follow
+// them (their count is taken from the file's size, they are not read).
+FileResult ReadLeadingBytes(const std::filesystem::path& path, std::size_t size,
+                            std::vector<std::uint8_t>& bytes, std::size_t* ignored = nullptr);
+// Replaces the file at path with bytes (FileReplacer); `problem` receives what stopped a failed write.
+FileResult WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                          std::string* problem = nullptr);

@@ -30,6 +30,10 @@ void DialogHook::QueueFile(const QString& file) {
     answers_.push_back({true, file});
 }
 
+void DialogHook::QueueChoice(int choice) {
+    answers_.push_back({true, {}, choice});
+}
+
 void DialogHook::SetResponder(std::function<Answer(const Shown&)> responder) {
     responder_ = std::move(responder);
 }

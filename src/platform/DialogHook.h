@@ -11,19 +11,21 @@
 // responder). Only one hook is active at a time; the newest one wins until it is destroyed.
 class DialogHook {
 public:
-    enum class Kind { Information, OkCancel, YesNo, OpenFile, SaveFile };
+    enum class Kind { Information, OkCancel, YesNo, OpenFile, SaveFile, Choice };
 
     struct Shown {
         Kind kind;
         QString title;
-        QString text;    // message text, or the file dialog's caption
-        QString filter;  // file dialogs only
-        QString folder;  // file dialogs only: the starting folder or file
+        QString text;              // message text, or the file dialog's caption
+        QString filter;            // file dialogs only
+        QString folder;            // file dialogs only: the starting folder or file
+        QStringList choices = {};  // a choice only: its buttons, in order
     };
 
     struct Answer {
         bool accept = false;  // OK / Yes / a file chosen
         QString file;         // the chosen file, file dialogs only
+        int choice = -1;      // the button chosen, a choice only; -1 dismissed
     };
 
     DialogHook();
@@ -38,6 +40,8 @@ public:
     void QueueAccept();
     void QueueReject();
     void QueueFile(const QString& file);
+    // The button of the next choice, by its index.
+    void QueueChoice(int choice);
     void SetResponder(std::function<Answer(const Shown&)> responder);
 
     const std::vector<Shown>& AllShown() const { return shown_; }

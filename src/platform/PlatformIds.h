@@ -12,6 +12,12 @@ inline constexpr const char* kFirmwarePathValue = "Path";
 inline constexpr const char* kClaimSettingsGroup = "KLT316.exe/USB";
 inline constexpr const char* kClaimValue = "0";
 
+// The window: its scale in percent, its position ("x,y") and the file dialogs' last folder.
+inline constexpr const char* kWindowSettingsGroup = "Window";
+inline constexpr const char* kScaleValue = "Scale";
+inline constexpr const char* kPositionValue = "Position";
+inline constexpr const char* kLastFolderValue = "LastFolder";
+
 // Folder and file of the settings below the user's configuration folder.
 inline constexpr const char* kSettingsFolder = "dsptune";
 inline constexpr const char* kSettingsFile = "dsptune.conf";

@@ -8,13 +8,13 @@ QtMessageSink::QtMessageSink(Handler handler)
 
 QtMessageSink::~QtMessageSink() = default;
 
-void QtMessageSink::Post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    // One posted event per message on one receiver: Qt's event queue keeps them in posting order.
+void QtMessageSink::Post(PostedEvent event) {
+    // One queued call per event on one receiver: Qt's event queue keeps them in posting order.
     QMetaObject::invokeMethod(
         receiver_.get(),
-        [this, message, wParam, lParam] {
+        [this, event] {
             if (handler_) {
-                handler_(message, wParam, lParam);
+                handler_(event);
             }
         },
         Qt::QueuedConnection);

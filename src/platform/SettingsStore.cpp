@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QUrl>
 
+#include "link/ConfigPaths.h"
 #include "platform/PlatformIds.h"
 
 namespace {
@@ -21,12 +22,9 @@ QString NameFor(const QString& key) {
 
 SettingsStore::SettingsStore(QString group) : group_(std::move(group)) {}
 
+// The one configuration folder dsptool uses too (on Windows the roaming application data).
 QString SettingsStore::ConfigHome() {
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) {
-        return xdg;
-    }
-    return QDir::homePath() + "/.config";
+    return QDir::fromNativeSeparators(QString::fromStdWString(config_paths::ConfigHome().wstring()));
 }
 
 QString SettingsStore::FilePath() {

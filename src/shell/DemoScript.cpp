@@ -13,8 +13,10 @@
 #include "controls/XPButton.h"
 #include "link/ConnectionSession.h"
 #include "model/DataDefine.h"
+#include "platform/ImageFile.h"
 #include "shell/MainFrm.h"
 #include "view/CH_Link_Dlg.h"
+#include "view/ChannelStripsSection.h"
 #include "view/LimiterDlg.h"
 #include "view/OutputDlg.h"
 #include "view/PopupMenu.h"
@@ -63,9 +65,9 @@ bool DemoScript::IsSinglePicture(const QString& target) {
 }
 
 void DemoScript::AddTuningSteps() {
-    steps_.push_back([this] { view_.Strip(kChannel).header->click(); });
+    steps_.push_back([this] { view_.Strips().Strip(kChannel).header->click(); });
     steps_.push_back([this] {
-        BitmapSlider* fader = view_.Strip(kChannel).fader;
+        BitmapSlider* fader = view_.Strips().Strip(kChannel).fader;
         fader->SetValueMirrored(kGainStep);
         emit fader->settled(fader->Position());
     });
@@ -73,7 +75,7 @@ void DemoScript::AddTuningSteps() {
         PopupHook hook([](QMenu& menu, const QPoint&) {
             return PopupHook::FindCommand(menu, kCmdSpeakerTypeFirst + kSpeakerCode);
         });
-        view_.Strip(kChannel).speakerType->click();
+        view_.Strips().Strip(kChannel).speakerType->click();
     });
     steps_.push_back([this] {
         for (const BandShape& shape : kShape) {
@@ -94,7 +96,7 @@ void DemoScript::ShapeBand(int band, int gainCode) {
 }
 
 void DemoScript::AddSinglePictureSteps() {
-    steps_.push_back([this] { view_.OnCommand(kCmdLanguage); });
+    steps_.push_back([this] { view_.Commands().Run(kCmdLanguage); });
     steps_.push_back([this] { Save(frame_, QFileInfo(target_).absoluteFilePath()); });
 }
 
@@ -129,7 +131,7 @@ void DemoScript::AddGuideSteps() {
             mixer->close();
         }
     });
-    steps_.push_back([this] { view_.OnCommand(kCmdLanguage); });
+    steps_.push_back([this] { view_.Commands().Run(kCmdLanguage); });
     steps_.push_back([this, language] { Save(frame_, GuidePicture(QStringLiteral("main-") + language())); });
 }
 
@@ -139,8 +141,9 @@ QString DemoScript::GuidePicture(const QString& name) const {
 
 bool DemoScript::Save(QWidget& widget, const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!widget.grab().save(path, "PNG")) {
-        std::fprintf(stderr, "dsptune: cannot write %s\n", qPrintable(path));
+    QString problem;
+    if (!ImageFile::Save(widget.grab().toImage(), path, "PNG", &problem)) {
+        std::fprintf(stderr, "dsptune: cannot write %s (%s)\n", qPrintable(path), qPrintable(problem));
         timer_.stop();
         QApplication::exit(1);
         return false;

@@ -9,6 +9,7 @@
 #include "model/DataDefine.h"
 #include "skin/MainLayout.h"
 #include "skin/TextTable.h"
+#include "view/TuningFileActions.h"
 #include "view/ZT350View.h"
 
 CMainFrame::CMainFrame() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
@@ -56,6 +57,11 @@ void CMainFrame::OnDisplayChange() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Unsaved changes are offered for saving first; Cancel keeps the window.
+    if (view_ != nullptr && !view_->Files().MayClose()) {
+        event->ignore();
+        return;
+    }
     if (view_ != nullptr) {
         view_->ShutdownLink();
     }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/DisplayScale.h"
 #include "shell/ShellOptions.h"
 #include "shell/ZT350App.h"
 
@@ -32,6 +33,17 @@ int main(int argc, char** argv) {
     // The layout is in pixels at 96 dpi: no scaling unless the user asked for it.
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) {
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    }
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) {
+            arguments << QString::fromLocal8Bit(argv[i]);
+        }
+        // The scale must be known before the application object exists; a bad command line is
+        // reported once the application has started.
+        const ShellOptions options = ShellOptions::Parse(arguments);
+        const bool oneOff = !options.demoPicture.isEmpty() || !options.galleryFolder.isEmpty();
+        DisplayScale::ApplyBeforeApplication(options.error.isEmpty() ? options.scalePercent : 0, !oneOff);
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dsptune"));

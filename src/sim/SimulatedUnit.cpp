@@ -47,16 +47,16 @@ bool FrameChecks(std::span<const std::uint8_t> frame) {
 }  // namespace
 
 SimulatedUnit::SimulatedUnit(const Clock* clock)
-    : m_clock(clock != nullptr ? *clock : m_steadyClock), m_restartDelay(kDefaultRestartDelay) {}
+    : clock_(clock != nullptr ? *clock : steadyClock_), restartDelay_(kDefaultRestartDelay) {}
 
 SimulatedUnit::~SimulatedUnit() {
     {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
+        std::lock_guard lock(mutex_);
+        stop_ = true;
     }
-    m_restartChanged.notify_all();
-    if (m_restartThread.joinable()) {
-        m_restartThread.join();
+    restartChanged_.notify_all();
+    if (restartThread_.joinable()) {
+        restartThread_.join();
     }
 }
 
@@ -64,50 +64,50 @@ HidIdentity SimulatedUnit::Identity() const {
     // Being asked who it is means someone is looking for the unit: a restart whose time is up
     // ends now, so a unit back on time is always found, however fast the clock runs.
     const_cast<SimulatedUnit*>(this)->CompleteRestartIfDue();
-    std::lock_guard lock(m_mutex);
-    return m_hidIdentity;
+    std::lock_guard lock(mutex_);
+    return hidIdentity_;
 }
 
 void SimulatedUnit::SetHidIdentity(HidIdentity identity) {
-    std::lock_guard lock(m_mutex);
-    m_hidIdentity = identity;
+    std::lock_guard lock(mutex_);
+    hidIdentity_ = identity;
 }
 
 void SimulatedUnit::SetIdentityText(std::string text) {
-    std::lock_guard lock(m_mutex);
-    m_identityText = std::move(text);
+    std::lock_guard lock(mutex_);
+    identityText_ = std::move(text);
 }
 
 std::string SimulatedUnit::IdentityText() const {
-    std::lock_guard lock(m_mutex);
-    return m_identityText;
+    std::lock_guard lock(mutex_);
+    return identityText_;
 }
 
 void SimulatedUnit::SetFaults(const UnitFaults& faults) {
-    std::lock_guard lock(m_mutex);
-    m_faults = faults;
-    m_faultWrites = 0;
-    m_faultReplies = 0;
+    std::lock_guard lock(mutex_);
+    faults_ = faults;
+    faultWrites_ = 0;
+    faultReplies_ = 0;
 }
 
 UnitFaults SimulatedUnit::Faults() const {
-    std::lock_guard lock(m_mutex);
-    return m_faults;
+    std::lock_guard lock(mutex_);
+    return faults_;
 }
 
 void SimulatedUnit::SetRestartDelay(Clock::Duration delay) {
-    std::lock_guard lock(m_mutex);
-    m_restartDelay = delay;
+    std::lock_guard lock(mutex_);
+    restartDelay_ = delay;
 }
 
 void SimulatedUnit::WithMemory(const std::function<void(UnitMemory&)>& action) {
-    std::lock_guard lock(m_mutex);
-    action(m_memory);
+    std::lock_guard lock(mutex_);
+    action(memory_);
 }
 
 void SimulatedUnit::SetWriteObserver(std::function<void(const UnitCommand&, const UnitMemory&)> observer) {
-    std::lock_guard lock(m_mutex);
-    m_writeObserver = std::move(observer);
+    std::lock_guard lock(mutex_);
+    writeObserver_ = std::move(observer);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -117,26 +117,26 @@ void SimulatedUnit::SetWriteObserver(std::function<void(const UnitCommand&, cons
 void SimulatedUnit::OnOutputReport(HidReportView report) {
     bool leave = false;
     {
-        std::lock_guard lock(m_mutex);
-        ++m_outputReports;
+        std::lock_guard lock(mutex_);
+        ++outputReports_;
         const std::span<const std::uint8_t> data = report.subspan(1);
-        if (m_incoming.empty() && !StartsFrame(data)) {
+        if (incoming_.empty() && !StartsFrame(data)) {
             return;  // not the start of a command: the unit waits for one
         }
-        m_incoming.insert(m_incoming.end(), data.begin(), data.end());
-        if (m_incoming.size() < kFrameHeaderSize) {
+        incoming_.insert(incoming_.end(), data.begin(), data.end());
+        if (incoming_.size() < kFrameHeaderSize) {
             return;
         }
-        const std::size_t length = FrameLength(m_incoming);
+        const std::size_t length = FrameLength(incoming_);
         if (length > kLargestFrame) {
-            m_incoming.clear();
+            incoming_.clear();
             return;
         }
-        if (m_incoming.size() >= length) {
+        if (incoming_.size() >= length) {
             // The rest of the last report is padding.
-            const std::vector<std::uint8_t> frame(m_incoming.begin(),
-                                                  m_incoming.begin() + static_cast<std::ptrdiff_t>(length));
-            m_incoming.clear();
+            const std::vector<std::uint8_t> frame(incoming_.begin(),
+                                                  incoming_.begin() + static_cast<std::ptrdiff_t>(length));
+            incoming_.clear();
             TakeFrame(frame, leave);
         }
     }
@@ -146,29 +146,29 @@ void SimulatedUnit::OnOutputReport(HidReportView report) {
 }
 
 bool SimulatedUnit::OnInputReportRequest(HidReportBuffer report) {
-    std::unique_lock lock(m_mutex);
-    ++m_inputRequests;
-    if (m_faults.silent) {
+    std::unique_lock lock(mutex_);
+    ++inputRequests_;
+    if (faults_.silent) {
         return false;
     }
     std::ranges::fill(report, std::uint8_t{0});
-    if (m_faults.garbage) {
+    if (faults_.garbage) {
         std::generate(report.begin() + 1, report.end(), [this] { return Noise(); });
-        m_replies.clear();
+        replies_.clear();
         return true;
     }
-    if (m_replies.empty()) {
+    if (replies_.empty()) {
         return true;
     }
-    Reply& reply = m_replies.front();
+    Reply& reply = replies_.front();
     std::size_t at = 1;
     std::size_t count = std::min(report.size() - at, reply.bytes.size() - reply.sent);
     if (reply.sent == 0) {
         // Noise ahead of the reply; a split reply starts late enough for the report to end in it.
-        std::size_t noise = std::min(static_cast<std::size_t>(std::max(m_faults.noiseBeforeReply, 0)),
+        std::size_t noise = std::min(static_cast<std::size_t>(std::max(faults_.noiseBeforeReply, 0)),
                                      kHidReportDataSize - kLeastReplyRoom);
-        if (m_faults.splitReplyAt > 0) {
-            count = std::min(count, static_cast<std::size_t>(m_faults.splitReplyAt));
+        if (faults_.splitReplyAt > 0) {
+            count = std::min(count, static_cast<std::size_t>(faults_.splitReplyAt));
             noise = kHidReportDataSize - count;
         }
         count = std::min(count, kHidReportDataSize - noise);
@@ -181,7 +181,7 @@ bool SimulatedUnit::OnInputReportRequest(HidReportBuffer report) {
     reply.sent += count;
     if (reply.sent == reply.bytes.size()) {
         const bool restart = reply.restartAfter;
-        m_replies.pop_front();
+        replies_.pop_front();
         if (restart) {
             BeginRestart(lock);
         }
@@ -190,13 +190,13 @@ bool SimulatedUnit::OnInputReportRequest(HidReportBuffer report) {
 }
 
 void SimulatedUnit::TakeFrame(std::span<const std::uint8_t> frame, bool& leave) {
-    ++m_frames;
-    m_frameLog.emplace_back(frame.begin(), frame.end());
-    if (m_frameLog.size() > kFrameLogSize) {
-        m_frameLog.pop_front();
+    ++frames_;
+    frameLog_.emplace_back(frame.begin(), frame.end());
+    if (frameLog_.size() > kFrameLogSize) {
+        frameLog_.pop_front();
     }
-    if (m_faults.removeAfterPackets > 0 && m_frames == m_faults.removeAfterPackets) {
-        m_replies.clear();
+    if (faults_.removeAfterPackets > 0 && frames_ == faults_.removeAfterPackets) {
+        replies_.clear();
         leave = true;
         return;
     }
@@ -208,22 +208,22 @@ void SimulatedUnit::TakeFrame(std::span<const std::uint8_t> frame, bool& leave) 
                               frame[7], frame[8],
                               frame[9], frame.subspan(kFrameHeaderSize, frame.size() - kFrameOverhead)};
     if (command.commandClass == kClassWrite) {
-        ++m_faultWrites;
-        if (m_faults.sendAgainEvery > 0 && m_faultWrites % m_faults.sendAgainEvery == 0) {
+        ++faultWrites_;
+        if (faults_.sendAgainEvery > 0 && faultWrites_ % faults_.sendAgainEvery == 0) {
             QueueReply(frame, kSendAgain, {});
             return;
         }
         const bool step = command.blockType == kBlockSystem && IsFirmwareStep(command.channel);
-        if (step && m_faults.refuseStep != 0 && command.channel == m_faults.refuseStep) {
-            QueueReply(frame, m_faults.refuseKind, {});
+        if (step && faults_.refuseStep != 0 && command.channel == faults_.refuseStep) {
+            QueueReply(frame, faults_.refuseKind, {});
             return;
         }
         if (step) {
             RecordStep(command.channel, command.payload);
         } else {
-            m_memory.Write(command);
-            if (m_writeObserver) {
-                m_writeObserver(command, m_memory);
+            memory_.Write(command);
+            if (writeObserver_) {
+                writeObserver_(command, memory_);
             }
         }
         QueueReply(frame, kAcknowledge, {}, step && command.channel == kRestartStep);
@@ -231,14 +231,14 @@ void SimulatedUnit::TakeFrame(std::span<const std::uint8_t> frame, bool& leave) 
     }
     if (command.commandClass == kClassRead) {
         std::vector<std::uint8_t> payload;
-        if (m_faults.zeroLengthData) {
+        if (faults_.zeroLengthData) {
             // Nothing: the unit cannot serve the request.
         } else if (command.blockType == kBlockSystem && command.channel == kSysIdentity) {
-            std::string text = m_identityText;
+            std::string text = identityText_;
             text.resize(kIdentityChars, ' ');
             payload.assign(text.begin(), text.end());
         } else {
-            payload = m_memory.Read(command);
+            payload = memory_.Read(command);
         }
         QueueReply(frame, kData, payload);
         return;
@@ -261,31 +261,31 @@ void SimulatedUnit::QueueReply(std::span<const std::uint8_t> command, int kind,
     for (std::size_t i = 4; i < bytes.size(); ++i) {
         check ^= bytes[i];
     }
-    ++m_faultReplies;
-    if (m_faults.badChecksumEvery > 0 && m_faultReplies % m_faults.badChecksumEvery == 0) {
+    ++faultReplies_;
+    if (faults_.badChecksumEvery > 0 && faultReplies_ % faults_.badChecksumEvery == 0) {
         ++check;
     }
     bytes.push_back(check);
     bytes.push_back(kFrameEnd);
-    m_replies.push_back({std::move(bytes), 0, restartAfter});
+    replies_.push_back({std::move(bytes), 0, restartAfter});
 }
 
 void SimulatedUnit::RecordStep(int step, std::span<const std::uint8_t> payload) {
-    m_steps.push_back(step);
+    steps_.push_back(step);
     if (step == kMainDataStep) {
-        m_firmware.insert(m_firmware.end(), payload.begin(), payload.end());
+        firmware_.insert(firmware_.end(), payload.begin(), payload.end());
     } else if (step == kControllerDataStep) {
-        m_controller.insert(m_controller.end(), payload.begin(), payload.end());
+        controller_.insert(controller_.end(), payload.begin(), payload.end());
     }
 }
 
 // Bytes in which no frame can start.
 std::uint8_t SimulatedUnit::Noise() {
     for (;;) {
-        m_noiseState ^= m_noiseState << 13;
-        m_noiseState ^= m_noiseState >> 17;
-        m_noiseState ^= m_noiseState << 5;
-        const auto byte = static_cast<std::uint8_t>(m_noiseState >> 24);
+        noiseState_ ^= noiseState_ << 13;
+        noiseState_ ^= noiseState_ >> 17;
+        noiseState_ ^= noiseState_ << 5;
+        const auto byte = static_cast<std::uint8_t>(noiseState_ >> 24);
         if (byte != kFrameSync && byte != 0xEE) {
             return byte;
         }
@@ -297,42 +297,49 @@ std::uint8_t SimulatedUnit::Noise() {
 // ---------------------------------------------------------------------------------------------
 
 void SimulatedUnit::BeginRestart(std::unique_lock<std::mutex>& lock) {
-    m_restartPending = true;
-    m_restartAt = m_clock.Now() + m_restartDelay;
-    ++m_restarts;
-    m_incoming.clear();
-    m_replies.clear();
-    if (!m_restartThread.joinable()) {
-        m_restartThread = std::thread(&SimulatedUnit::RestartLoop, this);
+    restartPending_ = true;
+    restartRemoved_ = false;
+    restartAt_ = clock_.Now() + restartDelay_;
+    ++restarts_;
+    incoming_.clear();
+    replies_.clear();
+    if (!restartThread_.joinable()) {
+        restartThread_ = std::thread(&SimulatedUnit::RestartLoop, this);
     }
     lock.unlock();
-    m_restartChanged.notify_all();
     SignalRemoval();
+    // The arrival may only follow the removal: announced before it, a quick restart would leave
+    // the unit gone for good.
+    lock.lock();
+    restartRemoved_ = true;
+    lock.unlock();
+    restartChanged_.notify_all();
 }
 
 void SimulatedUnit::CompleteRestartIfDue() {
     {
-        std::lock_guard lock(m_mutex);
-        if (!m_restartPending || m_clock.Now() < m_restartAt) {
+        std::lock_guard lock(mutex_);
+        if (!restartPending_ || !restartRemoved_ || clock_.Now() < restartAt_) {
             return;
         }
-        m_restartPending = false;
+        restartPending_ = false;
+        restartRemoved_ = false;
     }
     SignalArrival();
 }
 
 // Ends restarts on time for hosts that do not ask for the unit's identity (a socket server).
 void SimulatedUnit::RestartLoop() {
-    std::unique_lock lock(m_mutex);
-    while (!m_stop) {
-        if (!m_restartPending) {
-            m_restartChanged.wait(lock);
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+        if (!restartPending_) {
+            restartChanged_.wait(lock);
             continue;
         }
         lock.unlock();
         CompleteRestartIfDue();
         lock.lock();
-        m_restartChanged.wait_for(lock, kRestartPoll);
+        restartChanged_.wait_for(lock, kRestartPoll);
     }
 }
 
@@ -341,41 +348,41 @@ void SimulatedUnit::RestartLoop() {
 // ---------------------------------------------------------------------------------------------
 
 int SimulatedUnit::FramesReceived() const {
-    std::lock_guard lock(m_mutex);
-    return m_frames;
+    std::lock_guard lock(mutex_);
+    return frames_;
 }
 
 int SimulatedUnit::OutputReports() const {
-    std::lock_guard lock(m_mutex);
-    return m_outputReports;
+    std::lock_guard lock(mutex_);
+    return outputReports_;
 }
 
 int SimulatedUnit::InputRequests() const {
-    std::lock_guard lock(m_mutex);
-    return m_inputRequests;
+    std::lock_guard lock(mutex_);
+    return inputRequests_;
 }
 
 std::vector<std::vector<std::uint8_t>> SimulatedUnit::Frames() const {
-    std::lock_guard lock(m_mutex);
-    return {m_frameLog.begin(), m_frameLog.end()};
+    std::lock_guard lock(mutex_);
+    return {frameLog_.begin(), frameLog_.end()};
 }
 
 std::vector<int> SimulatedUnit::Steps() const {
-    std::lock_guard lock(m_mutex);
-    return m_steps;
+    std::lock_guard lock(mutex_);
+    return steps_;
 }
 
 std::vector<std::uint8_t> SimulatedUnit::FirmwareData() const {
-    std::lock_guard lock(m_mutex);
-    return m_firmware;
+    std::lock_guard lock(mutex_);
+    return firmware_;
 }
 
 std::vector<std::uint8_t> SimulatedUnit::ControllerData() const {
-    std::lock_guard lock(m_mutex);
-    return m_controller;
+    std::lock_guard lock(mutex_);
+    return controller_;
 }
 
 int SimulatedUnit::Restarts() const {
-    std::lock_guard lock(m_mutex);
-    return m_restarts;
+    std::lock_guard lock(mutex_);
+    return restarts_;
 }

@@ -87,7 +87,7 @@ private:
         bool restartAfter = false;  // the unit restarts once this reply has gone out
     };
 
-    // The caller holds m_mutex in all of these.
+    // The caller holds mutex_ in all of these.
     void TakeFrame(std::span<const std::uint8_t> frame, bool& leave);
     void QueueReply(std::span<const std::uint8_t> command, int kind, std::span<const std::uint8_t> payload,
                     bool restartAfter = false);
@@ -98,35 +98,36 @@ private:
     void CompleteRestartIfDue();
     void RestartLoop();
 
-    SteadyClock m_steadyClock;
-    const Clock& m_clock;
+    SteadyClock steadyClock_;
+    const Clock& clock_;
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_restartChanged;
-    HidIdentity m_hidIdentity = kUnitIdentity;
-    std::string m_identityText = kDefaultIdentity;
-    UnitFaults m_faults;
-    int m_faultWrites = 0;
-    int m_faultReplies = 0;
-    UnitMemory m_memory;
-    std::function<void(const UnitCommand&, const UnitMemory&)> m_writeObserver;
+    mutable std::mutex mutex_;
+    std::condition_variable restartChanged_;
+    HidIdentity hidIdentity_ = kUnitIdentity;
+    std::string identityText_ = kDefaultIdentity;
+    UnitFaults faults_;
+    int faultWrites_ = 0;
+    int faultReplies_ = 0;
+    UnitMemory memory_;
+    std::function<void(const UnitCommand&, const UnitMemory&)> writeObserver_;
 
-    std::vector<std::uint8_t> m_incoming;  // the command frame being received
-    std::deque<Reply> m_replies;
-    std::uint32_t m_noiseState = 0x2545F491u;
+    std::vector<std::uint8_t> incoming_;  // the command frame being received
+    std::deque<Reply> replies_;
+    std::uint32_t noiseState_ = 0x2545F491u;
 
-    int m_frames = 0;
-    int m_outputReports = 0;
-    int m_inputRequests = 0;
-    std::deque<std::vector<std::uint8_t>> m_frameLog;
-    std::vector<int> m_steps;
-    std::vector<std::uint8_t> m_firmware;
-    std::vector<std::uint8_t> m_controller;
-    int m_restarts = 0;
+    int frames_ = 0;
+    int outputReports_ = 0;
+    int inputRequests_ = 0;
+    std::deque<std::vector<std::uint8_t>> frameLog_;
+    std::vector<int> steps_;
+    std::vector<std::uint8_t> firmware_;
+    std::vector<std::uint8_t> controller_;
+    int restarts_ = 0;
 
-    Clock::Duration m_restartDelay;
-    bool m_restartPending = false;
-    Clock::Duration m_restartAt{};
-    bool m_stop = false;
-    std::thread m_restartThread;
+    Clock::Duration restartDelay_;
+    bool restartPending_ = false;
+    bool restartRemoved_ = false;  // the removal of a pending restart has been signalled
+    Clock::Duration restartAt_{};
+    bool stop_ = false;
+    std::thread restartThread_;
 };

@@ -27,27 +27,27 @@ void UnitMemory::FactoryReset() {
     auto defaults = std::make_unique<CDeviceImage>();
     defaults->InitImage();
     const auto live = defaults->Live();
-    std::copy(live.begin(), live.end(), m_live.begin());
-    std::fill_n(m_live.begin(), kSlotNameSize, std::uint8_t{0});
+    std::copy(live.begin(), live.end(), live_.begin());
+    std::fill_n(live_.begin(), kSlotNameSize, std::uint8_t{0});
     const SystemArea& system = defaults->System();
-    m_master = system.master;
-    m_speakerTypes = system.speakerTypes;
-    m_auxLevels = system.auxLevels;
-    m_sourceVolume = system.sourceVolume;
-    m_panelSettings = system.panelSettings;
-    for (std::size_t s = 0; s < m_slots.size(); ++s) {
-        m_slots[s] = m_live;
+    master_ = system.master;
+    speakerTypes_ = system.speakerTypes;
+    auxLevels_ = system.auxLevels;
+    sourceVolume_ = system.sourceVolume;
+    panelSettings_ = system.panelSettings;
+    for (std::size_t s = 0; s < slots_.size(); ++s) {
+        slots_[s] = live_;
         const std::string_view name = kFactorySlotNames[s];
-        std::copy(name.begin(), name.end(), m_slots[s].begin());
+        std::copy(name.begin(), name.end(), slots_[s].begin());
     }
 }
 
 ImageBytes* UnitMemory::Image(int slot) {
     if (slot == 0) {
-        return &m_live;
+        return &live_;
     }
     if (slot >= 1 && slot <= kSlots) {
-        return &m_slots[static_cast<std::size_t>(slot - 1)];
+        return &slots_[static_cast<std::size_t>(slot - 1)];
     }
     return nullptr;
 }
@@ -59,15 +59,15 @@ const ImageBytes* UnitMemory::Image(int slot) const {
 std::span<std::uint8_t> UnitMemory::SystemBlock(int code) {
     switch (code) {
         case kSysMaster:
-            return m_master;
+            return master_;
         case kSysSpeakerTypes:
-            return m_speakerTypes;
+            return speakerTypes_;
         case kSysAuxLevels:
-            return m_auxLevels;
+            return auxLevels_;
         case kSysSourceVolume:
-            return m_sourceVolume;
+            return sourceVolume_;
         case kSysPanelSettings:
-            return m_panelSettings;
+            return panelSettings_;
         default:
             return {};
     }
@@ -148,7 +148,7 @@ std::vector<std::uint8_t> UnitMemory::Read(const UnitCommand& command) {
     }
     const auto from = image->begin() + static_cast<std::ptrdiff_t>(offset);
     if (command.slot != 0 && command.item != kStoredSlotMarker) {
-        std::copy_n(from, size, m_live.begin() + static_cast<std::ptrdiff_t>(offset));
+        std::copy_n(from, size, live_.begin() + static_cast<std::ptrdiff_t>(offset));
     }
     return std::vector<std::uint8_t>(from, from + static_cast<std::ptrdiff_t>(size));
 }
@@ -156,25 +156,25 @@ std::vector<std::uint8_t> UnitMemory::Read(const UnitCommand& command) {
 std::vector<std::uint8_t> UnitMemory::StatusPoll() const {
     std::vector<std::uint8_t> payload(kItemSize, 0);
     payload[0] = static_cast<std::uint8_t>(MasterVolume());
-    payload[1] = m_master[SystemArea::kMasterOn];
-    payload[2] = m_master[SystemArea::kMasterSource];
+    payload[1] = master_[SystemArea::kMasterOn];
+    payload[2] = master_[SystemArea::kMasterSource];
     return payload;
 }
 
 int UnitMemory::MasterVolume() const {
-    return GetWord(m_master, SystemArea::kMasterVolume);
+    return GetWord(master_, SystemArea::kMasterVolume);
 }
 
 void UnitMemory::SetMasterVolume(int volume) {
-    PutWord(m_master, SystemArea::kMasterVolume, volume);
+    PutWord(master_, SystemArea::kMasterVolume, volume);
 }
 
 void UnitMemory::SetMasterOn(int on) {
-    m_master[SystemArea::kMasterOn] = static_cast<std::uint8_t>(on);
+    master_[SystemArea::kMasterOn] = static_cast<std::uint8_t>(on);
 }
 
 void UnitMemory::SetSource(int source) {
-    m_master[SystemArea::kMasterSource] = static_cast<std::uint8_t>(source);
+    master_[SystemArea::kMasterSource] = static_cast<std::uint8_t>(source);
 }
 
 std::string_view UnitMemory::SlotName(int slot) const {

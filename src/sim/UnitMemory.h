@@ -61,11 +61,11 @@ private:
     // Offset and size of a block type's channel inside an image; size 0 when there is none.
     static std::pair<std::size_t, std::size_t> BlockPlace(int blockType, int channel);
 
-    ImageBytes m_live{};
-    std::array<ImageBytes, kSlots> m_slots{};
-    std::array<std::uint8_t, 8> m_master{};
-    std::array<std::uint8_t, 16> m_speakerTypes{};
-    std::array<std::uint8_t, 8> m_auxLevels{};
-    std::array<std::uint8_t, 8> m_sourceVolume{};
-    std::array<std::uint8_t, 8> m_panelSettings{};
+    ImageBytes live_{};
+    std::array<ImageBytes, kSlots> slots_{};
+    std::array<std::uint8_t, 8> master_{};
+    std::array<std::uint8_t, 16> speakerTypes_{};
+    std::array<std::uint8_t, 8> auxLevels_{};
+    std::array<std::uint8_t, 8> sourceVolume_{};
+    std::array<std::uint8_t, 8> panelSettings_{};
 };

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 
 #include "link/LinkTiming.h"
 #include "link/LocalSocket.h"
@@ -69,7 +70,15 @@ void VirtualHidServer::Stop() {
     }
     clients_.clear();
     CloseSocket();
+    if (newPathOnReturn_ && !path_.empty()) {
+        ::unlink(path_.c_str());  // the link to the sockets
+    }
     PublishState();
+}
+
+std::string VirtualHidServer::SocketPath() const {
+    std::lock_guard lock(mutex_);
+    return socketPath_;
 }
 
 void VirtualHidServer::Remove() {
@@ -187,8 +196,9 @@ void VirtualHidServer::ApplyPresence() {
 }
 
 bool VirtualHidServer::BindSocket() {
+    const std::string path = newPathOnReturn_ ? path_ + "." + std::to_string(returns_) : path_;
     sockaddr_un address;
-    if (!VirtualHidStream::MakeAddress(path_, address)) {
+    if (!VirtualHidStream::MakeAddress(path, address)) {
         return false;
     }
     UniqueFd listener = LocalSocket::Open();
@@ -197,16 +207,31 @@ bool VirtualHidServer::BindSocket() {
     }
     const auto* raw = reinterpret_cast<const sockaddr*>(&address);
     if (::bind(listener.Get(), raw, sizeof address) != 0) {
-        if (errno != EADDRINUSE || !IsStaleSocket(path_, address) || ::unlink(path_.c_str()) != 0 ||
+        if (errno != EADDRINUSE || !IsStaleSocket(path, address) || ::unlink(path.c_str()) != 0 ||
             ::bind(listener.Get(), raw, sizeof address) != 0) {
             return false;
         }
     }
     bound_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        socketPath_ = path;
+    }
     if (::listen(listener.Get(), kBacklog) != 0) {
-        ::unlink(path_.c_str());
-        bound_ = false;
+        CloseSocket();
         return false;
+    }
+    if (newPathOnReturn_) {
+        ++returns_;
+        // The public name moves to the new socket in one step: a reader sees the old link or the new.
+        const std::string fresh = path_ + ".link";
+        ::unlink(fresh.c_str());
+        const std::string target = std::filesystem::path(path).filename().string();
+        if (::symlink(target.c_str(), fresh.c_str()) != 0 || ::rename(fresh.c_str(), path_.c_str()) != 0) {
+            ::unlink(fresh.c_str());
+            CloseSocket();
+            return false;
+        }
     }
     listener_ = std::move(listener);
     return true;
@@ -214,7 +239,9 @@ bool VirtualHidServer::BindSocket() {
 
 void VirtualHidServer::CloseSocket() {
     if (bound_) {
-        ::unlink(path_.c_str());
+        std::lock_guard lock(mutex_);
+        ::unlink(socketPath_.c_str());
+        socketPath_.clear();
         bound_ = false;
     }
     listener_.Reset();

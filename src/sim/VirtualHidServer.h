@@ -34,6 +34,13 @@ public:
     // False when the path cannot be bound (too long, taken by a live server or another file).
     bool Listen(const std::string& path);
 
+    // Before Listen: the unit comes back under a new path after every removal, as a unit on Linux
+    // does after its restart while the program still holds its old node. The socket is then
+    // "PATH.N" (N counting the arrivals from 0) and PATH a symbolic link to the current one.
+    void SetNewPathOnReturn(bool on) { newPathOnReturn_ = on; }
+    // The socket file served now (PATH, or PATH.N with a new path on every return).
+    std::string SocketPath() const;
+
     // Stops serving: closes everything and removes the socket file.
     void Stop();
 
@@ -62,6 +69,9 @@ private:
 
     std::shared_ptr<HidEndpoint> endpoint_;
     std::string path_;
+    bool newPathOnReturn_ = false;
+    int returns_ = 0;         // sockets bound so far under PATH.N
+    std::string socketPath_;  // the socket file bound now; under mutex_ for SocketPath
 
     // Owned by the serving thread once it runs.
     UniqueFd listener_;

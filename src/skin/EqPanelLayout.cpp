@@ -82,6 +82,11 @@ QRect EqPanelLayout::Column(int band) {
     return {kFirstColumnX + band * kColumnWidth, 0, kColumnWidth, kSize.height()};
 }
 
+QRect EqPanelLayout::ModeButton() {
+    const QRect number = kRows[static_cast<std::size_t>(BandSlot::Number)];
+    return {3, number.y() - 1, kFirstColumnX - 6, number.height() + 2};
+}
+
 QRect EqPanelLayout::Band(int band, BandSlot slot) {
     const int i = static_cast<int>(slot);
     if (band < 0 || band >= kBands || i < 0 || i >= static_cast<int>(BandSlot::Count)) {

@@ -18,6 +18,8 @@ public:
     static constexpr int kShortBands = 15;
 
     static QRect Band(int band, BandSlot slot);  // empty outside 0..30
+    // The PEQ/GEQ button, over the band-number row's caption in the left column.
+    static QRect ModeButton();
     static QRect Column(int band);
 
     // The gain fader (IDB_EQ_FADER, 24 x 128, thumb 22 x 10) is drawn with these margins; +20 dB

@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
+#include <compare>
 #include <map>
-#include <utility>
 
 #include "skin/ArtPainter.h"
 #include "skin/BitmapCatalog.h"
@@ -81,19 +81,33 @@ void Draw(QPainter& p, const BitmapEntry& e, int language) {
     }
 }
 
-std::map<std::pair<int, int>, QPixmap>& Cache() {
-    static std::map<std::pair<int, int>, QPixmap> cache;
+struct CacheKey {
+    int id;
+    int language;
+    int ratioPercent;
+    auto operator<=>(const CacheKey&) const = default;
+};
+
+std::map<CacheKey, QPixmap>& Cache() {
+    static std::map<CacheKey, QPixmap> cache;
     return cache;
+}
+
+qreal ApplicationRatio() {
+    const auto* app = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
+    return app != nullptr ? std::max<qreal>(1.0, app->devicePixelRatio()) : 1.0;
 }
 
 }  // namespace
 
-QImage Skin::Image(int id, int language) {
+QImage Skin::Image(int id, int language, qreal devicePixelRatio) {
     const BitmapEntry* e = BitmapCatalog::Find(id);
     if (e == nullptr) {
         return {};
     }
-    QImage image(e->size, QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = std::max<qreal>(1.0, devicePixelRatio);
+    QImage image((QSizeF(e->size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     Draw(p, *e, EffectiveLanguage(*e, language));
@@ -106,11 +120,12 @@ QPixmap Skin::Pixmap(int id, int language) {
     if (e == nullptr) {
         return {};
     }
-    const auto key = std::make_pair(id, EffectiveLanguage(*e, language));
+    const qreal ratio = ApplicationRatio();
+    const CacheKey key{id, EffectiveLanguage(*e, language), qRound(ratio * 100)};
     auto& cache = Cache();
     auto it = cache.find(key);
     if (it == cache.end()) {
-        it = cache.emplace(key, QPixmap::fromImage(Image(id, key.second))).first;
+        it = cache.emplace(key, QPixmap::fromImage(Image(id, key.language, ratio))).first;
     }
     return it->second;
 }

@@ -10,12 +10,14 @@
 #include "skin/TextIds.h"
 
 // The artwork of the program, drawn on demand. Language flag as everywhere: 1 Chinese, 0 English.
-// Pixmaps are cached per id and language (user-interface thread only); Image renders afresh and may
-// be used from any thread once a QGuiApplication exists.
+// Pixmaps are drawn at the application's device pixel ratio (the window's scale), so the artwork
+// stays sharp at every scale; their logical size is the catalogue's. They are cached per id,
+// language and ratio (user-interface thread only); Image renders afresh at the ratio asked for and
+// may be used from any thread once a QGuiApplication exists.
 class Skin {
 public:
     static QPixmap Pixmap(int id, int language);
-    static QImage Image(int id, int language);
+    static QImage Image(int id, int language, qreal devicePixelRatio = 1.0);
 
     static bool Exists(int id);
     static QSize Size(int id);  // invalid size for an unknown id

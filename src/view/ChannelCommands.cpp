@@ -1,48 +1,30 @@
 #include "view/ChannelCommands.h"
 
-#include <mutex>
+#include <span>
 
 #include "controls/XPButton.h"
 #include "link/ConnectionSession.h"
-#include "link/SessionIds.h"
-#include "model/CommandFrame.h"
+#include "model/BlockLayout.h"
 #include "model/DeviceImage.h"
 #include "model/KTV_Data.h"
-#include "model/LinkGroupTable.h"
+#include "model/LinkedEdits.h"
 #include "model/ModelMutex.h"
+#include "model/OutputChannels.h"
 #include "view/ViewIds.h"
 #include "view/ZT350View.h"
 
-const int ChannelCommands::kFullFrequencies[kFullBands] = {
-    20,  25,   32,   40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
-    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
-const int ChannelCommands::kShortFrequencies[kShortResetBands] = {
-    31, 63, 125, 200, 300, 500, 1000, 2000, 3000, 5000, 6300, 8000, 10000, 15000, 20000, 24};
-
 namespace {
-constexpr int kFirstShortChannel = 6;
 constexpr int kMarkedChannel = 1;  // its block ends a linked sequence
 }  // namespace
 
 ChannelCommands::ChannelCommands(CZT350View& view) : view_(view) {}
 
-std::vector<int> ChannelCommands::GroupOf(int channel) const {
-    std::vector<int> group{channel};
-    for (int c = 0; c < kOutputChannels; ++c) {
-        if (c != channel && LinkGroups().SameGroup(c, channel)) {
-            group.push_back(c);
-        }
+void ChannelCommands::Together(const std::function<void()>& commands) {
+    if (ConnectionSession* session = view_.Session()) {
+        session->QueueTogether(commands);
+    } else {
+        commands();
     }
-    return group;
-}
-
-void ChannelCommands::Push(SendData packet) {
-    ConnectionSession* session = view_.Session();
-    if (session == nullptr || !view_.IsConnected() || packet.Empty()) {
-        return;
-    }
-    std::lock_guard lock(session->LinkLock());
-    session->Command().Push(std::move(packet));
 }
 
 bool ChannelCommands::Linked() const {
@@ -55,14 +37,14 @@ void ChannelCommands::SendOn(int channel, std::uint8_t on) {
     record.SetOn(on);
     // Sent here, in the sequence, so the change tracker must not send it again out of order.
     record.TakeBasicPending();
-    if (view_.IsConnected()) {
-        Push(view_.Program().WriteOutputItem(channel, kItemBasic));
+    if (ConnectionSession* session = view_.Session()) {
+        session->QueueOutputItem(channel, OutBlock::kBasicItem);
     }
 }
 
 ChannelCommands::MutedGroup ChannelCommands::MuteGroup(int channel) {
     MutedGroup muted;
-    for (int c : GroupOf(channel)) {
+    for (int c : LinkedEdits::Group(channel)) {
         muted.emplace_back(c, view_.Program().GetOutput(c).GetOn());
         SendOn(c, 0);
     }
@@ -97,11 +79,9 @@ void ChannelCommands::RestoreMaster(std::uint8_t on) {
 
 void ChannelCommands::ResetChannelEQ(int channel) {
     CKTV_OutData& record = view_.Program().GetOutput(channel);
-    const bool shortSet = channel >= kFirstShortChannel;
-    const int bands = shortSet ? kShortResetBands : kFullBands;
-    const int* frequencies = shortSet ? kShortFrequencies : kFullFrequencies;
-    for (int b = 0; b < bands && b < record.GetBandCount(); ++b) {
-        record.GetBand(b).ResetBand(frequencies[b]);
+    const std::span<const int> centres = OutputChannels::ResetCentres(channel);
+    for (int b = 0; b < static_cast<int>(centres.size()) && b < record.GetBandCount(); ++b) {
+        record.GetBand(b).ResetBand(centres[static_cast<std::size_t>(b)]);
     }
     QueueChannelBlock(channel, false);
 }
@@ -117,25 +97,8 @@ void ChannelCommands::SendChannelBlock(int channel) {
 }
 
 void ChannelCommands::QueueChannelBlock(int channel, bool showBusy) {
-    ConnectionSession* session = view_.Session();
-    if (session == nullptr || !view_.IsConnected()) {
-        return;
+    if (ConnectionSession* session = view_.Session()) {
+        // While linked, channel 1's block ends the sequence.
+        session->QueueOutputBlock(channel, Linked() && channel == kMarkedChannel, showBusy);
     }
-    {
-        ModelLock lock(ModelMutex());
-        view_.Program().GetOutput(channel).WriteAll(
-            TheDeviceImage().Live().subspan(OutputBlockOffset(channel)).first<OutBlock::kSize>());
-    }
-    SendData block = BuildBlockWrite(0, kBlockOutput, channel, true);
-    if (Linked() && channel == kMarkedChannel) {
-        // A sequence position other than 0 makes the reply report progress and end the sequence.
-        block.m_nProgressIndex = 1;
-        block.m_bEndsSequenceA = 1;
-        session->SetBusy(true);
-        if (showBusy) {
-            view_.SetTransferRange(1);
-            session->ShowBusy(kBusyView);
-        }
-    }
-    Push(std::move(block));
 }

@@ -1,31 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 class CZT350View;
-class SendData;
 
 // The whole-channel operations the EQ panel, the EQ reset button and linking share: muting a link
 // group around a bulk change, resetting a channel's EQ, and sending a channel as one block. Callers
-// that send several commands hold LinkLock across them so the worker sends them unbroken; every
-// command is queued only while connected (the records change regardless).
+// that send several commands run them inside Together so the worker sends them unbroken; the
+// session queues each command only while connected (the records change regardless).
 class ChannelCommands {
 public:
-    // Band frequencies after an EQ reset: 31 bands for channels 0..5, the first 16 for 6 and 7.
-    static constexpr int kFullBands = 31;
-    static constexpr int kShortResetBands = 16;
-    static const int kFullFrequencies[kFullBands];
-    static const int kShortFrequencies[kShortResetBands];
-
     // The on flags of a muted group, to restore afterwards.
     using MutedGroup = std::vector<std::pair<int, std::uint8_t>>;
 
     explicit ChannelCommands(CZT350View& view);
-
-    // Channels 0..7 with the channel's link group number, the channel first.
-    std::vector<int> GroupOf(int channel) const;
 
     // Every channel of the channel's group: on := 0, its basic item sent at once.
     MutedGroup MuteGroup(int channel);
@@ -35,7 +26,8 @@ public:
     std::uint8_t MuteMaster();
     void RestoreMaster(std::uint8_t on);
 
-    // Every band flat at its default frequency, 0 dB, bandwidth 0.2; then the block is sent.
+    // Every band flat at its reset centre (OutputChannels), 0 dB, bandwidth 0.2; then the block is
+    // sent.
     void ResetChannelEQ(int channel);
     // The channel's block sent between a mute and an un-mute of the channel itself.
     void SendChannelBlock(int channel);
@@ -47,8 +39,10 @@ public:
     // The on flag as a command to the unit now, not through the change tracker.
     void SendOn(int channel, std::uint8_t on);
 
+    // Runs `commands` so that everything they queue reaches the unit unbroken.
+    void Together(const std::function<void()>& commands);
+
 private:
-    void Push(SendData packet);
     bool Linked() const;
 
     CZT350View& view_;

@@ -1,10 +1,9 @@
 #include "view/ChannelLinking.h"
 
 #include <array>
-#include <mutex>
 
 #include "controls/XPButton.h"
-#include "link/ConnectionSession.h"
+#include "model/ActionNames.h"
 #include "model/KTV_Data.h"
 #include "model/LinkGroupTable.h"
 #include "platform/Dialogs.h"
@@ -12,6 +11,8 @@
 #include "skin/TextTable.h"
 #include "view/CH_Link_Dlg.h"
 #include "view/ChannelStrip.h"
+#include "view/ChannelStripsSection.h"
+#include "view/EditSession.h"
 #include "view/ViewIds.h"
 #include "view/ZT350View.h"
 
@@ -23,7 +24,7 @@ ChannelLinking::ChannelLinking(CZT350View& view) : QObject(&view), view_(view), 
 
 void ChannelLinking::SetHeader(int channel, bool checked) {
     if (channel >= 0 && channel < MainLayout::kStrips) {
-        view_.Strip(channel).header->setChecked(checked);
+        view_.Strips().Strip(channel).header->setChecked(checked);
     }
 }
 
@@ -35,7 +36,7 @@ void ChannelLinking::SetLinkButton(bool checked) {
 
 void ChannelLinking::LockSpeakerTypes(bool locked) {
     for (int c = 0; c < MainLayout::kStrips; ++c) {
-        view_.Strip(c).speakerType->setEnabled(!locked);
+        view_.Strips().Strip(c).speakerType->setEnabled(!locked);
     }
     if (XPButton* reset = view_.Button(kIdLayoutReset)) {
         reset->setVisible(!locked);
@@ -61,6 +62,7 @@ void ChannelLinking::OnLinkButton() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
+    EditScope action(&view_.Edits(), action_names::kLinkCopy);
     StartLinking(dialog.Direction());
 }
 
@@ -72,29 +74,27 @@ bool ChannelLinking::StartLinking(int direction) {
     }
     SetLinkButton(true);
     linked_ = true;
-    ConnectionSession* session = view_.Session();
-    std::unique_lock<std::recursive_mutex> lock;
-    if (session != nullptr) {
-        lock = std::unique_lock(session->LinkLock());
-    }
-    // The unit stays silent while the copies arrive.
-    const std::uint8_t master = commands_.MuteMaster();
-    for (int k = 0; k < LinkPairs::kPairs; ++k) {
-        const LinkPairs::Pair& p = pairs_.At(k);
-        if (p.active == 0) {
-            continue;
+    // The copies go to the unit unbroken.
+    commands_.Together([&] {
+        // The unit stays silent while the copies arrive.
+        const std::uint8_t master = commands_.MuteMaster();
+        for (int k = 0; k < LinkPairs::kPairs; ++k) {
+            const LinkPairs::Pair& p = pairs_.At(k);
+            if (p.active == 0) {
+                continue;
+            }
+            const int reference = direction == kLinkRightToLeft ? p.right : p.left;
+            const int follower = direction == kLinkRightToLeft ? p.left : p.right;
+            JoinGroup(LinkGroups().GetGroup(reference), follower);
         }
-        const int reference = direction == kLinkRightToLeft ? p.right : p.left;
-        const int follower = direction == kLinkRightToLeft ? p.left : p.right;
-        JoinGroup(LinkGroups().GetGroup(reference), follower);
-    }
-    const int current = view_.CurrentChannel();
-    if (const int k = pairs_.PairOf(current); k >= 0) {
-        SetHeader(pairs_.At(k).left, true);
-        SetHeader(pairs_.At(k).right, true);
-    }
-    shown_ = current;
-    commands_.RestoreMaster(master);
+        const int current = view_.CurrentChannel();
+        if (const int k = pairs_.PairOf(current); k >= 0) {
+            SetHeader(pairs_.At(k).left, true);
+            SetHeader(pairs_.At(k).right, true);
+        }
+        shown_ = current;
+        commands_.RestoreMaster(master);
+    });
     LockSpeakerTypes(true);
     return true;
 }
@@ -114,7 +114,7 @@ void ChannelLinking::JoinGroup(int group, int channel) {
         view_.RefreshCrossoverPanel();
     }
     if (channel < MainLayout::kStrips) {
-        view_.Strip(channel).ShowRecord(view_.Program().GetOutput(channel));
+        view_.Strips().Strip(channel).ShowRecord(view_.Program().GetOutput(channel));
     }
     view_.RedrawAllCurves();
 }

@@ -7,7 +7,7 @@
 #include "controls/NumSpin.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
-#include "model/LinkGroupTable.h"
+#include "model/LinkedEdits.h"
 #include "skin/MainLayout.h"
 #include "skin/TextTable.h"
 #include "view/CompactSelector.h"
@@ -49,6 +49,10 @@ int CrossoverPanel::ItemOfSlope(int slope) {
         return kOffItem;
     }
     return slope >= 0 && slope < kOffItem ? slope : -1;
+}
+
+LinkedEdits::Crossover CrossoverPanel::SideOf(Side side) {
+    return side == kHighPass ? LinkedEdits::Crossover::kHighPass : LinkedEdits::Crossover::kLowPass;
 }
 
 int CrossoverPanel::GraphItem(Side side) {
@@ -97,15 +101,8 @@ CFilter& CrossoverPanel::Filter(int channel, Side side) const {
     return side == kHighPass ? record.GetHighPass() : record.GetLowPass();
 }
 
-template <typename Edit>
-void CrossoverPanel::ForGroup(Side side, Edit edit) {
-    const int current = view_.CurrentChannel();
-    edit(Filter(current, side));
-    for (int c = 0; c < kOutputChannels; ++c) {
-        if (c != current && LinkGroups().SameGroup(c, current)) {
-            edit(Filter(c, side));
-        }
-    }
+void CrossoverPanel::ForGroup(Side side, const LinkedEdits::FilterEdit& edit) {
+    LinkedEdits::EditCrossover(view_.Program(), view_.CurrentChannel(), SideOf(side), edit);
     view_.RedrawGraph(GraphItem(side));
 }
 
@@ -167,10 +164,7 @@ void CrossoverPanel::OnGraphMoved(Side side) {
     const int current = view_.CurrentChannel();
     const int hz = Filter(current, side).GetFrequency();
     ControlValues::ShowInSpin(*spin_[side], hz);
-    for (int c = 0; c < kOutputChannels; ++c) {
-        if (c != current && LinkGroups().SameGroup(c, current)) {
-            Filter(c, side).SetFrequency(hz, true);
-        }
-    }
+    LinkedEdits::EditLinkedCrossovers(view_.Program(), current, SideOf(side),
+                                      [hz](CFilter& filter) { filter.SetFrequency(hz, true); });
     view_.RedrawAllCurves();
 }

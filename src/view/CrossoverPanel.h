@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/LinkedEdits.h"
+
 class CFilter;
 class CZT350View;
 class ComBoxBtn;
@@ -38,8 +40,8 @@ public:
 private:
     CFilter& Filter(int channel, Side side) const;
     // Applies an edit to the current channel's filter and to the same filter of its link group.
-    template <typename Edit>
-    void ForGroup(Side side, Edit edit);
+    void ForGroup(Side side, const LinkedEdits::FilterEdit& edit);
+    static LinkedEdits::Crossover SideOf(Side side);
     void ShowSide(Side side);
     static int GraphItem(Side side);
 

@@ -26,18 +26,18 @@ DialogCommands::DialogCommands(CZT350View& view)
       firmware_(std::make_unique<FirmwareUpdate>(*view.Session(), *settings_)) {
     firmware_->LoadSettings();
     for (const int command : kLoadCommands) {
-        view_.SetCommandHandler(command, [this] { RunSlotLoad(); });
+        view_.Commands().SetHandler(command, [this] { RunSlotLoad(); });
     }
     for (const int command : kSaveCommands) {
-        view_.SetCommandHandler(command, [this] { RunSlotSave(); });
+        view_.Commands().SetHandler(command, [this] { RunSlotSave(); });
     }
-    view_.SetCommandHandler(kCmdFirmwareUpdate, [this] { RunUpgrade(); });
+    view_.Commands().SetHandler(kCmdFirmwareUpdate, [this] { RunUpgrade(); });
 }
 
 DialogCommands::~DialogCommands() {
     for (const int command :
          {kLoadCommands[0], kLoadCommands[1], kSaveCommands[0], kSaveCommands[1], kCmdFirmwareUpdate}) {
-        view_.SetCommandHandler(command, {});
+        view_.Commands().SetHandler(command, {});
     }
 }
 

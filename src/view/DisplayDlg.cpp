@@ -46,10 +46,10 @@ void DisplayDlg::Retext(int language) {
 }
 
 QWidget* DisplayDlg::DisabledTarget() const {
-    return mode_ == kBusyDisablesFrame ? view_->window() : view_;
+    return mode_ == BusyMode::kMainFrame ? view_->window() : view_;
 }
 
-void DisplayDlg::ShowBusy(int mode) {
+void DisplayDlg::ShowBusy(BusyMode mode) {
     if (disabled_) {
         disabled_->setEnabled(true);
     }

@@ -4,11 +4,13 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "link/SessionIds.h"
+
 class MyProgressCtrl;
 class QLabel;
 
 // The transfer window: a small modeless window with a progress bar, shown while a command sequence
-// runs. Created once with the view and hidden; ShowBusy disables the view (mode 0) or the main
+// runs. Created once with the view and hidden; ShowBusy disables the view or the main
 // window (mode 1) until HideBusy.
 class DisplayDlg : public QDialog {
     Q_OBJECT
@@ -16,10 +18,10 @@ class DisplayDlg : public QDialog {
 public:
     explicit DisplayDlg(QWidget* view);
 
-    void ShowBusy(int mode);
+    void ShowBusy(BusyMode mode);
     void HideBusy();
     bool IsBusyShown() const { return isVisible(); }
-    int Mode() const { return mode_; }
+    BusyMode Mode() const { return mode_; }
 
     void SetRange(int lower, int upper);
     void SetPos(int position);
@@ -41,7 +43,7 @@ private:
     MyProgressCtrl* progress_;
     QLabel* hiddenStatic_;
     QTimer timer_;
-    int mode_ = 0;
+    BusyMode mode_ = BusyMode::kView;
     QPointer<QWidget> disabled_;
     QPointer<QWidget> focusBefore_;
 };

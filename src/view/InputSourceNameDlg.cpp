@@ -8,7 +8,9 @@
 
 #include "controls/ControlId.h"
 #include "model/DataDefine.h"
+#include "model/UnitName.h"
 #include "skin/TextTable.h"
+#include "view/UnitNameValidator.h"
 #include "view/ViewIds.h"
 
 namespace {
@@ -28,8 +30,13 @@ InputSourceNameDlg::InputSourceNameDlg(QWidget* parent, QString& buffer, int cap
     ControlId::Assign(edit_, kIdNameEdit);
     edit_->setText(buffer_);
     if (capacity_ >= 0) {
-        edit_->setMaxLength(capacity_);
+        edit_->setValidator(new UnitNameValidator(capacity_, edit_));
     }
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("nameProblem"));
+    problem_->setWordWrap(true);
+    problem_->hide();
+    connect(edit_, &QLineEdit::textEdited, problem_, &QLabel::hide);
     auto* ok = new QPushButton(TextTable::Text(TextId::LabelNameOk, language), this);
     ControlId::Assign(ok, 1);
     ok->setDefault(true);
@@ -44,12 +51,23 @@ InputSourceNameDlg::InputSourceNameDlg(QWidget* parent, QString& buffer, int cap
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(edit_);
+    layout->addWidget(problem_);
     layout->addLayout(buttons);
     edit_->setFocus(Qt::OtherFocusReason);
 }
 
 void InputSourceNameDlg::accept() {
     const QString text = edit_->text();
-    buffer_ = capacity_ >= 0 ? text.left(capacity_) : text;
+    if (capacity_ >= 0) {
+        const UnitName::Fitted fitted =
+            UnitName::Fit(text.toStdString(), static_cast<std::size_t>(capacity_));
+        if (!fitted.Ok()) {
+            problem_->setText(QString::fromStdString(UnitName::Problem(fitted, g_nLanguage.load())));
+            problem_->show();
+            edit_->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    buffer_ = text;
     QDialog::accept();
 }

@@ -3,10 +3,13 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 
-// The name dialog of a sound-effect save: one line of text. OK copies the text into the caller's
-// buffer, at most `capacity` characters; cancel leaves the buffer alone.
+// The name dialog of a sound-effect save: one line of text. The entry takes at most `capacity`
+// bytes of the unit's character set (UnitNameValidator); OK copies the text into the caller's
+// buffer unless the unit cannot show it, which the dialog then says under the entry; cancel leaves
+// the buffer alone.
 class InputSourceNameDlg : public QDialog {
     Q_OBJECT
 
@@ -14,6 +17,8 @@ public:
     InputSourceNameDlg(QWidget* parent, QString& buffer, int capacity);
 
     QLineEdit* Edit() const { return edit_; }
+    // What is wrong with the name; hidden while nothing is.
+    QLabel* Problem() const { return problem_; }
 
     void accept() override;
 
@@ -21,4 +26,5 @@ private:
     QString& buffer_;
     int capacity_;
     QLineEdit* edit_;
+    QLabel* problem_;
 };

@@ -2,6 +2,7 @@
 
 #include "controls/XPButton.h"
 #include "view/ChannelStrip.h"
+#include "view/ChannelStripsSection.h"
 #include "view/LimiterDlg.h"
 #include "view/ModelessDialogs.h"
 #include "view/ViewIds.h"
@@ -19,13 +20,18 @@ LimiterDlg* MixerHost::Mixer() const {
 
 void MixerHost::OnMixerButton() {
     if (mixer_) {
+        // Already open, perhaps behind the main window or minimised: bring it forward.
+        mixer_->setWindowState(mixer_->windowState() & ~Qt::WindowMinimized);
+        mixer_->show();
+        mixer_->raise();
+        mixer_->activateWindow();
         return;
     }
     auto* mixer = new LimiterDlg(view_, view_.CurrentChannel());
     // The close button asks the view, which destroys the window once the click is over.
     connect(mixer, &LimiterDlg::CloseRequested, this, [this, mixer] { view_.Modeless().CloseLater(mixer); });
     view_.Modeless().Adopt(mixer);
-    const QPoint corner = view_.Strip(0).header->mapToGlobal(QPoint(0, 0));
+    const QPoint corner = view_.Strips().Strip(0).header->mapToGlobal(QPoint(0, 0));
     mixer->move(corner + QPoint(kOffsetRight, -kOffsetUp));
     mixer_ = mixer;
     mixer->show();

@@ -2,9 +2,10 @@
 
 #include <QWidget>
 #include <array>
-#include <mutex>
 
-#include "view/ChannelCommands.h"
+#include "model/OutputChannels.h"
+#include "view/EqBandColumn.h"
+#include "view/EqGroupActions.h"
 #include "view/ViewPanel.h"
 
 class BitmapSlider;
@@ -12,9 +13,8 @@ class CFilter;
 class CKTV_OutData;
 class ChannelLinking;
 class CZT350View;
-class FontStatic;
+class EqPanelKeys;
 class NumEdit;
-class NumSpin;
 class XPButton;
 
 // The EQ panel of the current output channel, in the frame below the response graph: a column per
@@ -22,26 +22,13 @@ class XPButton;
 // fader and a "BY" button. Every band edit is repeated on the same band of the channels linked to
 // the current one and redrawn on the graph. The panel also runs the channel-wide EQ bypass, EQ
 // reset and the PEQ/GEQ conversion (offered by its context menu), and the main view's EQ reset and
-// EQ bypass buttons.
+// EQ bypass buttons. Its parts: the band columns (EqBandColumn), the keyboard (EqPanelKeys) and the
+// muted sends to the whole link group (EqGroupActions).
 class OutputDlg : public QWidget, public ViewPanel {
     Q_OBJECT
 
 public:
-    static constexpr int kBands = 31;
-    static constexpr int kShortBands = 15;
-    static constexpr int kFirstShortChannel = 6;
-
-    struct Column {
-        FontStatic* label = nullptr;
-        NumEdit* frequency = nullptr;
-        NumSpin* frequencySpin = nullptr;
-        NumEdit* q = nullptr;
-        NumSpin* qSpin = nullptr;
-        NumEdit* gain = nullptr;
-        NumSpin* gainSpin = nullptr;
-        BitmapSlider* fader = nullptr;
-        XPButton* bypass = nullptr;
-    };
+    static constexpr int kBands = OutputChannels::kFullBands;
 
     // Builds the panel in the view's EQ frame and attaches it to the view: channel selections,
     // refreshes, language switches, graph drags and the EQ reset and EQ bypass buttons reach it.
@@ -71,17 +58,18 @@ public:
     void OnGraphBand(int band) override;
 
     // For tests and the view.
-    const Column& Band(int band) const { return columns_[static_cast<std::size_t>(band)]; }
+    const EqBandColumn& Band(int band) const { return columns_[static_cast<std::size_t>(band)]; }
     int Channel() const { return channel_; }
     int VisibleBands() const { return visibleBands_; }
     int HighlightedBand() const { return highlightedBand_; }
     NumEdit* HighlightedEntry() const { return highlightedEntry_; }
     int EqMode() const { return eqMode_; }
+    // The visible PEQ/GEQ control: shows the channel's mode, a click converts (after the question).
+    XPButton* ModeButton() const { return modeButton_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildColumn(int band);
@@ -93,28 +81,22 @@ private:
 
     CKTV_OutData& Record() const;
     CFilter& Filter(int band) const;
-    // Calls edit on band i of every other channel of the current channel's link group.
-    template <typename Edit>
-    void ForLinkedBand(int band, Edit edit);
     // After an edit of band i: its graph item redrawn, its label and the entry highlighted.
     void AfterEdit(int band, NumEdit* entry);
     void ShowGainCode(int band, int code);
     void ShowBypassState(int band);
     void ShowEqBypass();
     void ShowEqMode();
+    void ShowModeButton(int language);
     void ShowColumns();
     void Highlight(int band, NumEdit* entry);
     void BindFaders(int channel, bool bind);
-    std::unique_lock<std::recursive_mutex> LockLink();
-
-    bool HandleKey(QObject* watched, int key);
-    void FocusEntryAfter(NumEdit* entry);
-    int BandOfFader(const QObject* watched) const;
 
     CZT350View& view_;
-    ChannelLinking& linking_;
-    ChannelCommands commands_;
-    std::array<Column, kBands> columns_{};
+    EqGroupActions group_;
+    EqPanelKeys* keys_ = nullptr;
+    std::array<EqBandColumn, kBands> columns_{};
+    XPButton* modeButton_ = nullptr;
     // The gain code each fader and gain entry show; a control reporting what it already shows is
     // not an edit (a bypassed band shows 0 dB but keeps its gain).
     std::array<int, kBands> shownGain_{};

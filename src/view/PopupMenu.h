@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <functional>
 
 class QAction;
@@ -10,8 +11,11 @@ class QMenu;
 // user, so tests see the real menu (items, checks, disabled items) without a modal loop.
 class PopupMenu {
 public:
-    // The chosen action, or nullptr when the menu was dismissed.
+    // The chosen action, or nullptr when the menu was dismissed. The menu (and its submenus) is
+    // drawn in the skin's colours.
     static QAction* Exec(QMenu& menu, const QPoint& globalPos);
+    // The style sheet that draws a menu in the skin.
+    static QString SkinStyle();
 };
 
 // Stands in for the user at every popup menu while it exists; the newest hook wins.

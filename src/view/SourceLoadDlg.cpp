@@ -4,7 +4,9 @@
 #include "link/SlotTransfers.h"
 #include "model/DataDefine.h"
 #include "skin/SkinIds.h"
+#include "view/TuningFileActions.h"
 #include "view/ViewIds.h"
+#include "view/ZT350View.h"
 
 namespace {
 
@@ -37,7 +39,5 @@ void SourceLoadDlg::OnMenuSave(int slot) {
 }
 
 void SourceLoadDlg::OnFileButton() {
-    if (SlotTransfers* transfers = Transfers()) {
-        transfers->OpenTuningFile();
-    }
+    View().Files().OpenTuningFile();
 }

@@ -5,7 +5,9 @@
 #include "link/SlotTransfers.h"
 #include "skin/SkinIds.h"
 #include "view/FaceSkin.h"
+#include "view/TuningFileActions.h"
 #include "view/ViewIds.h"
+#include "view/ZT350View.h"
 
 namespace {
 
@@ -64,6 +66,6 @@ void SourceSaveDlg::OnFileButton() {
     if (AllSlotsChosen()) {
         transfers->SaveAllSlotsFile();
     } else {
-        transfers->SaveProgramFile();
+        View().Files().SaveProgramFile();
     }
 }

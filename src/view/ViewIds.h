@@ -14,7 +14,6 @@ inline constexpr int kIdStripOn = 6052;      // check button, checked = sound on
 inline constexpr int kIdPolarity = 1944;     // check button "POL", checked = inverted
 inline constexpr int kIdSpeakerType = 3400;  // push button with the speaker-type name
 inline constexpr int kIdCurveToggle = 2103;  // right column, overlay the channel's curve
-inline constexpr int kChannelFamilySize = 12;
 
 // ---- Master section (top bar) ------------------------------------------------------------------
 inline constexpr int kIdMasterFader = 2227;  // horizontal fader 0..60
@@ -79,6 +78,9 @@ inline constexpr int kCmdSlotSaveEn = 32826;
 inline constexpr int kCmdSlotLoadEn = 32827;
 inline constexpr int kCmdSourceVolumeZh = 32828;
 inline constexpr int kCmdSourceVolumeEn = 32829;
+inline constexpr int kCmdMeasurement = 32900;  // the measurement and auto-EQ dialog
+inline constexpr int kCmdScaleFirst = 32910;   // + index in WindowSettings::kScaleChoices
+inline constexpr int kCmdUserGuide = 32920;    // F1: the user guide
 
 // ---- Selection ------------------------------------------------------------------------------------
 // Selection kind 3: an output channel is selected and the selected index is the current channel.
@@ -119,10 +121,7 @@ inline constexpr int kIdNameLabel = 2413;
 // Transfer window.
 inline constexpr int kIdTransferProgress = 1414;
 inline constexpr int kIdTransferStatic = 1433;
-inline constexpr int kTransferTimerId = 8;
 inline constexpr int kTransferTimerMs = 200;
-inline constexpr int kBusyDisablesView = 0;   // ShowBusy mode: the view is disabled
-inline constexpr int kBusyDisablesFrame = 1;  // ShowBusy mode: the main window is disabled
 
 // Background colour of the transfer window.
 inline constexpr int kTransferBackgroundRgb[3] = {229, 229, 229};

@@ -13,6 +13,6 @@ public:
     virtual void RefreshPanel() = 0;
     // The interface language changed.
     virtual void RetextPanel(int language) = 0;
-    // The graph moved band 0..30 of the current channel (message 1124).
+    // The graph moved band 0..30 of the current channel (its filterMoved report).
     virtual void OnGraphBand(int /*band*/) {}
 };

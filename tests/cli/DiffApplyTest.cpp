@@ -10,6 +10,7 @@
 #include "model/DeviceImage.h"
 #include "model/ZT350Doc.h"
 #include "support/DsptoolRun.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -69,13 +70,7 @@ std::vector<std::string> ChangedKeys(const json& expected, const json& actual) {
 class DiffApplyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            fs::temp_directory_path() / ("dsptool-diff-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder / "config");
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::setenv("LANG", "C", 1);
-        ::unsetenv("DSP_VIRTUAL_HID");
+        folder = test_environment::DsptoolFolder("dsptool-diff-");
         plain = folder / "plain.dsps";
         shaped = folder / "shaped.dsps";
         all = folder / "all.dspa";

@@ -1,68 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/DsptoolFixture.h"
 #include "model/BlockLayout.h"
 #include "model/DataDefine.h"
 #include "model/DeviceImage.h"
 #include "model/ZT350Doc.h"
 #include "support/CommaLocale.h"
 #include "support/DsptoolRun.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-// Runs the real dsptool in a private folder and environment.
-class DsptoolTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder =
-            fs::temp_directory_path() / ("dsptool-test-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder / "config");
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::setenv("LANG", "C", 1);
-        ::unsetenv("DSP_VIRTUAL_HID");
-        program = folder / "tune.dsps";
-        all = folder / "tune.dspa";
-        MakeFiles();
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    // Files as the program writes them: the defaults of the unit, with a recognisable effect block.
-    void MakeFiles() {
-        ResetModelGlobals();
-        CDeviceImage& image = TheDeviceImage();
-        image.InitImage();
-        CZT350Doc doc;
-        auto live = image.Live();
-        live[kImageEffectOffset + EffectBlock::kParamOffsets[0]] = 77;
-        doc.GetData().ApplyImage(live, 0);
-        ASSERT_EQ(doc.SaveProgramFile(program), FileResult::Ok);
-        const std::string name = "Night";
-        std::copy(name.begin(), name.end(), image.Store(2).begin());
-        ASSERT_EQ(doc.SaveAllPresetsFile(all), FileResult::Ok);
-    }
-
-    RunResult Run(const std::vector<std::string>& args) { return RunDsptool(args, folder); }
-
-    nlohmann::json Show(const fs::path& file) {
-        const RunResult shown = Run({"show", file.string(), "--json"});
-        EXPECT_EQ(shown.status, 0) << shown.err;
-        return nlohmann::json::parse(shown.out, nullptr, false);
-    }
-
-    fs::path folder, program, all;
-};
+using namespace dsptool_test;
 
 TEST_F(DsptoolTest, SetThenShowShowsTheNewValues) {
     const RunResult set =
@@ -186,10 +150,27 @@ TEST_F(DsptoolTest, UsageAndHelp) {
     const RunResult setHelp = Run({"set", "--help"});
     EXPECT_EQ(setHelp.status, 0);
     EXPECT_NE(setHelp.out.find("outN.bandB.gain"), std::string::npos);
+    // How much of a name the unit keeps, and how much it reports back.
+    const RunResult storeHelp = Run({"store", "--help"});
+    EXPECT_NE(storeHelp.out.find("15 Latin letters or 7 Chinese characters"), std::string::npos)
+        << storeHelp.out;
+    EXPECT_NE(storeHelp.out.find("first 13 bytes (13 Latin or 6 Chinese characters)"), std::string::npos);
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"frobnicate"}, {"--lang", "fr", "show", program.string()}, {"show"}}) {
+             {},
+             {"frobnicate"},
+             {"--lang", "fr", "show", program.string()},
+             {"show"},
+             // Slot numbers are plain decimals, refused before any unit is looked for.
+             {"recall", "0x3"},
+             {"recall", " 3"},
+             {"recall", "+3"},
+             {"store", "0x2", "Name"},
+             {"delete", "3 "},
+             // Two ways to a unit at once is no choice.
+             {"--simulate", "--virtual-hid", (folder / "unit").string(), "identify"},
+             {"slots", "--virtual-hid", (folder / "unit").string(), "--simulate"}}) {
         const RunResult result = Run(args);
-        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.status, 2) << (args.empty() ? "" : args.back()) << ": " << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
     // Common options are accepted before and after the command.
@@ -198,7 +179,7 @@ TEST_F(DsptoolTest, UsageAndHelp) {
 }
 
 TEST(DsptoolCommandLine, VersionAndUnknownCommands) {
-    const fs::path folder = fs::temp_directory_path() / ("dsptool-version-" + std::to_string(::getpid()));
+    const fs::path folder = test_environment::FreshFolder("dsptool-version-");
     fs::create_directories(folder);
     const RunResult version = RunDsptool({"--version"}, folder);
     EXPECT_EQ(version.status, 0);
@@ -249,24 +230,6 @@ TEST_F(DsptoolTest, ResponseAsJsonHoldsTheFiguresOfTheText) {
     EXPECT_EQ(Run({"response", program.string(), "--channel", "2", "--json", "--csv"}).status, 2);
 }
 
-// Output that does not reach its place is a failure: a full disk must not look like success.
-TEST_F(DsptoolTest, OutputThatCannotBeWrittenExitsWithStatus1) {
-    const std::vector<std::vector<std::string>> commands = {
-        {"show", program.string()},
-        {"show", all.string(), "--json"},
-        {"response", program.string(), "--channel", "0", "--json"},
-        {"--help"},
-        {"--version"},
-    };
-    for (const auto& args : commands) {
-        const RunResult result = RunDsptool(args, folder, "/dev/full");
-        EXPECT_EQ(result.status, 1) << args.front();
-        EXPECT_NE(result.err.find("dsptool: cannot write the output"), std::string::npos) << result.err;
-    }
-    const RunResult set = Run({"set", (folder / "no" / "such" / "folder.dsps").string(), "out1.on=off"});
-    EXPECT_EQ(set.status, 2) << "a file that is not there is a bad file, not a failed write";
-}
-
 // A comma-decimal locale changes neither what dsptool prints nor what it reads.
 TEST_F(DsptoolTest, ACommaDecimalLocaleChangesNothing) {
     const std::string comma = CommaDecimalLocale();
@@ -289,20 +252,157 @@ TEST_F(DsptoolTest, ACommaDecimalLocaleChangesNothing) {
         plain.push_back(Run(args).out);
     }
 
-    ::setenv("LC_ALL", comma.c_str(), 1);
+    test_environment::Set("LC_ALL", comma);
     set[1] = copy.string();
     const RunResult commaSet = Run(set);
     std::vector<std::string> underComma;
     for (const auto& args : reads) {
         underComma.push_back(Run(args).out);
     }
-    ::unsetenv("LC_ALL");
+    test_environment::Unset("LC_ALL");
     EXPECT_EQ(commaSet.status, 0) << commaSet.err;
     EXPECT_EQ(ReadBytes(copy), ReadBytes(program)) << "the same edits give the same bytes";
     for (std::size_t i = 0; i < reads.size(); ++i) {
         EXPECT_EQ(underComma[i], plain[i]) << reads[i].front();
     }
     EXPECT_NE(plain[0].find("-3.5 dB"), std::string::npos);
+}
+
+TEST_F(DsptoolTest, TheUnitFromTheEnvironmentAndSimulateAreNoChoiceEither) {
+    test_environment::Set("DSP_VIRTUAL_HID", (folder / "unit").string());
+    const RunResult both = Run({"--simulate", "identify"});
+    test_environment::Unset("DSP_VIRTUAL_HID");
+    EXPECT_EQ(both.status, 2) << both.err;
+    EXPECT_NE(both.err.find("--simulate"), std::string::npos) << both.err;
+}
+
+TEST_F(DsptoolTest, EditsThatChangeNoByteWriteNothing) {
+    struct Case {
+        std::vector<std::string> edits;
+        std::string says;
+    };
+    // The unit's defaults: every band flat at 0 dB, output gain 0 dB, high-pass at 20 Hz.
+    const std::vector<Case> noChange = {
+        {{"out0.band3.on=on"}, "out0.band3.on=on: no change"},  // a band at 0 dB stays flat
+        {{"out0.band3.on=off"}, "out0.band3.on=off: no change"},
+        {{"out1.gain=0"}, "out1.gain=0: no change"},
+        {{"out0.hp.freq=20", "out2.phase=normal"}, "out2.phase=normal: no change"},
+        {{"out3.gain=-6", "out3.gain=0"}, "tune.dsps: no change"},  // back where it was
+    };
+    // An old time: a rewrite, even with the same bytes, would put the present one.
+    const fs::file_time_type old = fs::last_write_time(program) - std::chrono::hours(24 * 365);
+    fs::last_write_time(program, old);
+    const Bytes before = ReadBytes(program);
+    for (const Case& c : noChange) {
+        std::vector<std::string> args = {"set", program.string()};
+        args.insert(args.end(), c.edits.begin(), c.edits.end());
+        const RunResult set = Run(args);
+        EXPECT_EQ(set.status, 0) << set.err;
+        EXPECT_NE(set.err.find(c.says), std::string::npos) << set.err;
+        EXPECT_NE(set.err.find("tune.dsps: no change"), std::string::npos) << set.err;
+        EXPECT_EQ(set.err.find("written"), std::string::npos) << set.err;
+    }
+    EXPECT_EQ(fs::last_write_time(program), old);  // not even rewritten with the same bytes
+    EXPECT_EQ(ReadBytes(program), before);
+
+    // Among edits that do change something, the ones that do not are named and not counted.
+    const RunResult mixed = Run({"set", program.string(), "out1.gain=0", "out1.gain=-6"});
+    ASSERT_EQ(mixed.status, 0) << mixed.err;
+    EXPECT_NE(mixed.err.find("out1.gain=0: no change"), std::string::npos) << mixed.err;
+    EXPECT_NE(mixed.err.find("1 edit written"), std::string::npos) << mixed.err;
+}
+
+TEST_F(DsptoolTest, LongerFilesLoadByTheirLeadingBytesWithANote) {
+    Bytes bytes = ReadBytes(program);
+    const Bytes tail = {'t', 'a', 'i', 'l'};
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    const fs::path longer = folder / "longer.dsps";
+    std::ofstream(longer, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    const RunResult shown = Run({"show", longer.string(), "--json"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.err.find("first 2808 bytes are read and the 4 after them ignored"), std::string::npos)
+        << shown.err;
+    EXPECT_EQ(nlohmann::json::parse(shown.out)["effect"]["params"][0], 77);
+    EXPECT_EQ(Run({"response", longer.string(), "--channel", "0"}).status, 0);
+
+    // An edit keeps what follows the program.
+    ASSERT_EQ(Run({"set", longer.string(), "out1.gain=-6"}).status, 0);
+    const Bytes edited = ReadBytes(longer);
+    ASSERT_EQ(edited.size(), bytes.size());
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), edited.end() - 4));
+    EXPECT_EQ(Show(longer)["outputs"][1]["gain_db"], -6);
+    // --quiet keeps stderr for failures only.
+    EXPECT_EQ(Run({"--quiet", "show", longer.string()}).err, "");
+}
+
+// Whether every line of the response is two numbers.
+bool AllNumbers(const std::string& text, char separator) {
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        start = end == std::string::npos ? text.size() : end + 1;
+        const std::size_t split = line.find(separator);
+        double a = 0;
+        double b = 0;
+        const char* mid = line.data() + split;
+        if (split == std::string::npos || std::from_chars(line.data(), mid, a).ptr != mid ||
+            std::from_chars(mid + 1, line.data() + line.size(), b).ptr != line.data() + line.size() ||
+            !std::isfinite(a) || !std::isfinite(b)) {
+            return false;
+        }
+        ++lines;
+    }
+    return lines == kGridPoints;
+}
+
+TEST_F(DsptoolTest, ResponsePrintsAFiniteFloorForSilence) {
+    // Band 4 of output 0 as a low-pass at 0 Hz: no level at all anywhere.
+    Bytes bytes = ReadBytes(program);
+    const std::size_t band = CZT350Doc::kMarkerSize + OutputBlockOffset(0) + 4 * BandLayout::kSize;
+    bytes[band + BandLayout::kFreq] = 0;
+    bytes[band + BandLayout::kFreq + 1] = 0;
+    bytes[band + BandLayout::kGainWord] = 0x20;  // +20 dB (word 800)
+    bytes[band + BandLayout::kGainWord + 1] = 0x03;
+    bytes[band + BandLayout::kKind] = kKindLowPass;
+    std::ofstream(program, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    const RunResult text = Run({"response", program.string(), "--channel", "0"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_TRUE(AllNumbers(text.out, '\t')) << text.out;
+    EXPECT_NE(text.out.find("19.700000\t-999.000000\n"), std::string::npos) << text.out;
+    const RunResult csv = Run({"response", program.string(), "--channel", "0", "--csv", "--filter", "4"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    ASSERT_EQ(csv.out.rfind("frequency,dB\n", 0), 0u);
+    EXPECT_TRUE(AllNumbers(csv.out.substr(13), ',')) << csv.out;
+    const RunResult json = Run({"response", program.string(), "--channel", "0", "--json"});
+    const nlohmann::json points = nlohmann::json::parse(json.out, nullptr, false)["points"];
+    ASSERT_EQ(points.size(), kGridPoints) << json.out;
+    EXPECT_EQ(points[0]["gain_db"], -999.0);
+    EXPECT_TRUE(
+        std::all_of(points.begin(), points.end(), [](const auto& p) { return p["gain_db"].is_number(); }));
+}
+
+TEST_F(DsptoolTest, ShowEscapesControlCharactersInNames) {
+    Bytes bytes = ReadBytes(program);
+    const std::string raw = "A\tB\x1b[2J";  // a tab and a terminal's clear-screen
+    const std::size_t name = CZT350Doc::kMarkerSize + OutputBlockOffset(3) + OutBlock::kName;
+    std::copy(raw.begin(), raw.begin() + 7, bytes.begin() + static_cast<std::ptrdiff_t>(name));
+    bytes[name + 7] = 0;
+    std::ofstream(program, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    const RunResult text = Run({"show", program.string()});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("out3 \"A\\tB\\x1B[2J\":"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.out.find('\t'), std::string::npos);
+    // JSON has its own escapes and keeps the name as it is.
+    EXPECT_EQ(Show(program)["outputs"][3]["name"], "A\tB\x1b[2J");
 }
 
 }  // namespace

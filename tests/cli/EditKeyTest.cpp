@@ -65,9 +65,12 @@ TEST(EditKeyTest, KeysAndValuesInTheUnitsCodes) {
         EXPECT_EQ(edit.index, c.index) << c.text;
         EXPECT_EQ(edit.value, c.value) << c.text;
     }
-    const auto name = ParseEdit("out0.name=Door 1");
-    ASSERT_TRUE(std::holds_alternative<Edit>(name));
-    EXPECT_EQ(std::get<Edit>(name).text, "Door 1");
+    // Names are counted in the unit's bytes: a Chinese character takes two of the seven.
+    for (const std::string name : {"Door 1", "后门", "后门 L", "T\xc3\xbcr 12"}) {
+        const auto parsed = ParseEdit("out0.name=" + name);
+        ASSERT_TRUE(std::holds_alternative<Edit>(parsed)) << name;
+        EXPECT_EQ(std::get<Edit>(parsed).text, name);
+    }
 }
 
 TEST(EditKeyTest, RefusalsSayWhy) {
@@ -98,7 +101,10 @@ TEST(EditKeyTest, RefusalsSayWhy) {
         {"out0.band1.bw=3.5", "out of range"},
         {"out0.band1.q=20", "out of range"},
         {"out0.name=Passenger", "longer than 7"},
-        {"out0.name=T\xc3\xbcr", "ASCII"},
+        {"out0.name=门窗门窗", "longer than 7 bytes: 3 of its 4 characters fit"},
+        {"out0.name=\xf0\x9f\x94\x8a", "cannot show"},  // a loudspeaker emoji: not in GBK
+        {"out0.name=\xea\xb0\x80", "cannot show"},      // Hangul, which GBK lacks
+        {"out0.name=Door\xff", "not UTF-8"},
         {"out0.on=maybe", "on or off"},
         {"out0.eq_mode=xeq", "PEQ or GEQ"},
         {"out1.limiter.threshold=7", "out of range"},

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -15,6 +15,7 @@
 #include "model/DeviceImage.h"
 #include "model/ZT350Doc.h"
 #include "support/DsptoolRun.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ using Bytes = std::vector<std::uint8_t>;
 class MeasureCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            fs::temp_directory_path() / ("dsptool-measure-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder / "config");
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::setenv("LANG", "C", 1);
+        folder = test_environment::DsptoolFolder("dsptool-measure-");
         program = folder / "tune.dsps";
         ResetModelGlobals();
         TheDeviceImage().InitImage();
@@ -104,6 +100,15 @@ TEST_F(MeasureCommandsTest, ImportedFiltersExportAndImportBackToTheSameBands) {
         EXPECT_LT(report["filters"][0]["deviation"]["maxDb"].get<double>(), 0.01);
         EXPECT_EQ(Bands(3), bands);
     }
+
+    // A longer file keeps the bytes after its program, as set keeps them.
+    std::ofstream(program, std::ios::binary | std::ios::app) << "tail";
+    ASSERT_EQ(Run({"import-filters", program.string(), "--channel", "4", filters}).status, 0);
+    std::ifstream file(program, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.size(), CZT350Doc::kProgramFileSize + 4);
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), "tail");
+    EXPECT_EQ(Bands(4), bands);
 }
 
 TEST_F(MeasureCommandsTest, BadFilterFilesAndRefusedImportsLeaveTheFileAlone) {

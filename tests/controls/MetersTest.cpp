@@ -1,4 +1,6 @@
 #include "ControlTestSupport.h"
+
+#include <QPainter>
 #include "controls/GradientProgressCtrl.h"
 #include "controls/MsgBox.h"
 #include "controls/MyProgressCtrl.h"
@@ -73,6 +75,31 @@ TEST(ProgressBars, PictureBarShowsTheLeftPartOfTheFullPicture) {
     EXPECT_EQ(QColor(picture.pixel(37, 5)), QColor(Qt::black));
     bar.SetPos(20);
     EXPECT_EQ(bar.FilledWidth(), 100);
+}
+
+// Pictures drawn for a scaled window hold more pixels than the layout: the bar keeps its layout
+// size and shows the part of the full picture that the position covers, at either density.
+TEST(ProgressBars, PictureBarOfAScaledWindowKeepsItsSizeAndShowsTheRightPart) {
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QSize pixels = (QSizeF(100, 10) * ratio).toSize();
+        QPixmap empty(pixels), full(pixels);
+        empty.fill(Qt::black);
+        full.fill(Qt::green);
+        {
+            QPainter p(&full);
+            p.fillRect(QRect(QPoint(pixels.width() / 2, 0), pixels), Qt::red);  // right half red
+        }
+        empty.setDevicePixelRatio(ratio);
+        full.setDevicePixelRatio(ratio);
+        MyProgressCtrl bar(1401);
+        bar.SetBitmaps(empty, full);
+        EXPECT_EQ(bar.size(), QSize(100, 10)) << ratio;
+        bar.SetRange(0, 8);
+        bar.SetPos(8);
+        const QImage picture = bar.grab().toImage().scaled(bar.size());
+        EXPECT_EQ(QColor(picture.pixel(20, 5)), QColor(Qt::green)) << ratio;
+        EXPECT_EQ(QColor(picture.pixel(80, 5)), QColor(Qt::red)) << ratio;
+    }
 }
 
 TEST(MsgBox, ShowsItsTextThroughTheDialogs) {

@@ -18,19 +18,19 @@ FilterParams Band(int hz, double gain, double bandwidth = 1.0) {
     FilterParams p;
     p.frequency = hz;
     p.gain = gain;
-    p.flat = gain == 0.0 ? 1 : 0;
+    p.flat = gain == 0.0;
     p.bandwidth = bandwidth;
     return p;
 }
 
-FilterParams Crossover(int kind, int hz, int family, int slope, int alt = 0) {
+FilterParams Crossover(int kind, int hz, int family, int slope, bool alt = false) {
     FilterParams p;
     p.kind = kind;
     p.frequency = hz;
     p.family = family;
     p.slope = slope;
     p.altSlopeList = alt;
-    p.layoutMode = dsp::kLayoutCrossover;
+    p.layoutMode = FilterLayout::kCrossover;
     return p;
 }
 
@@ -73,12 +73,12 @@ TEST(PeakingDesign, UsesTheUnitsBandwidthFactor) {
 
 TEST(FlatCurves, BypassedFlatAndOffFiltersDrawZeroEverywhere) {
     FilterParams bypassed = Band(1000, 6.0);
-    bypassed.bypass = 1;
+    bypassed.bypass = true;
     FilterParams flatShelf = Band(200, 0.0);
     flatShelf.kind = kKindLowShelf;
     FilterParams bypassedShelf = Band(5000, -4.0);
     bypassedShelf.kind = kKindHighShelf;
-    bypassedShelf.bypass = 1;
+    bypassedShelf.bypass = true;
     const FilterParams cases[] = {
         Band(1000, 0.0),
         bypassed,

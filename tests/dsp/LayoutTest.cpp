@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "dsp/Caption.h"
-#include "dsp/FilterDisplay.h"
+#include "dsp/CurvePixels.h"
+#include "dsp/FilterResponse.h"
 #include "dsp/HandleLayout.h"
 #include "dsp/PixelMap.h"
 #include "support/CommaLocale.h"
@@ -21,7 +22,7 @@ FilterParams Band(int hz, double gain, int index = 17) {
     FilterParams p;
     p.frequency = hz;
     p.gain = gain;
-    p.flat = gain == 0.0 ? 1 : 0;
+    p.flat = gain == 0.0;
     p.bandwidth = 1.0;
     p.bandIndex = index;
     return p;
@@ -47,7 +48,7 @@ TEST(BandLayout, HandleCaptionAndBandwidthHandles) {
 
 TEST(BandLayout, FlatAndBypassedBandsSitOnTheZeroLine) {
     FilterParams bypassed = Band(1000, 6.0);
-    bypassed.bypass = 1;
+    bypassed.bypass = true;
     for (const FilterParams& p : {Band(1000, 0.0), bypassed}) {
         const FilterBoxes b = Layout(p);
         EXPECT_EQ(b.handle.Center().y, dsp::DbToY(0, kH) + 10);
@@ -88,7 +89,7 @@ TEST(BandLayout, ShelfCaptionBoxes) {
 TEST(CrossoverLayout, HighPassBelowAndLowPassAbove) {
     FilterParams hp;
     hp.kind = kKindHighPass;
-    hp.layoutMode = dsp::kLayoutCrossover;
+    hp.layoutMode = FilterLayout::kCrossover;
     hp.frequency = 1000;
     const FilterBoxes h = Layout(hp);
     // y = DbToY(-12) = 320, no -8.
@@ -110,7 +111,7 @@ TEST(Caption, TextsPerKind) {
     ASSERT_TRUE(commaLocale.Ok()) << kNoCommaLocale;
     FilterParams peq = Band(1000, 3.0);
     EXPECT_EQ(dsp::GetCaption(peq), "G:3.0-F:1000-Q:1.414");
-    peq.bypass = 1;
+    peq.bypass = true;
     EXPECT_EQ(dsp::GetCaption(peq), "G:0.0-F:1000-Q:1.414");
     FilterParams narrow = Band(63, -4.5);
     narrow.bandwidth = 0.09;  // code 4, Q above 10
@@ -137,21 +138,23 @@ TEST(Caption, TextsPerKind) {
 }
 
 TEST(FilterDisplay, HandlesFollowEveryParameterChangeAndOutlineFollowsTheCurve) {
-    dsp::FilterDisplay d;
+    // What the graph shows of one filter: its layout and outline from its response's parameters.
+    dsp::FilterResponse d;
+    auto boxes = [&d] { return Layout(d.Params()); };
+    auto outline = [&d] { return dsp::MapOutline(d.Values(), kW, kH); };
     d.SetParams(Band(1000, 3.0));
-    d.SetGraphRect(kW, kH);
-    EXPECT_EQ(d.Boxes().handle, (Rect{422, 172, 438, 188}));
-    EXPECT_EQ(d.Outline().front(), (dsp::Point{35, 210}));
-    EXPECT_EQ(d.Outline().back(), (dsp::Point{kW + 35, 210}));
-    const int peakY = d.Outline()[1 + 136].y;
+    EXPECT_EQ(boxes().handle, (Rect{422, 172, 438, 188}));
+    EXPECT_EQ(outline().front(), (dsp::Point{35, 210}));
+    EXPECT_EQ(outline().back(), (dsp::Point{kW + 35, 210}));
+    const int peakY = outline()[1 + 136].y;
     EXPECT_EQ(peakY, dsp::DbToY(3.0, kH) + 10);
 
     FilterParams off = Band(1000, 3.0);
-    off.bypass = 1;
+    off.bypass = true;
     d.SetParams(off);
-    EXPECT_EQ(d.Boxes().handle.Center().y, 210);
-    EXPECT_EQ(d.Outline()[1 + 136].y, 210);
-    EXPECT_EQ(d.Caption(), "G:0.0-F:1000-Q:1.414");
+    EXPECT_EQ(boxes().handle.Center().y, 210);
+    EXPECT_EQ(outline()[1 + 136].y, 210);
+    EXPECT_EQ(dsp::GetCaption(d.Params()), "G:0.0-F:1000-Q:1.414");
 }
 
 }  // namespace

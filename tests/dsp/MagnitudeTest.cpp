@@ -39,7 +39,7 @@ struct Kind {
 std::vector<Kind> SectionKinds() {
     std::vector<Kind> kinds;
     FilterParams p;
-    p.flat = 0;
+    p.flat = false;
     p.gain = 7.5;
     p.frequency = 1200;
     p.bandwidth = 0.7;
@@ -52,7 +52,7 @@ std::vector<Kind> SectionKinds() {
     p.slope = 0;
     kinds.push_back({"high shelf", p});
     FilterParams x;
-    x.layoutMode = dsp::kLayoutCrossover;
+    x.layoutMode = FilterLayout::kCrossover;
     x.frequency = 700;
     x.family = kFamilyButterworth;
     x.slope = 3;  // a first-order and two second-order sections

@@ -10,7 +10,8 @@
 
 #include "ReferenceResponse.h"
 #include "dsp/ChannelCurve.h"
-#include "dsp/FilterDisplay.h"
+#include "dsp/CurvePixels.h"
+#include "dsp/FilterResponse.h"
 
 namespace {
 
@@ -20,28 +21,28 @@ constexpr double kTolerance = 1e-9;
 
 class RandomFilters {
 public:
-    explicit RandomFilters(unsigned seed) : m_rng(seed) {}
+    explicit RandomFilters(unsigned seed) : rng_(seed) {}
 
     FilterParams Any() {
         FilterParams p;
         p.kind = Pick(0, 4);
         p.frequency = Pick(0, 9) == 0 ? (Pick(0, 1) ? 20 : 20000) : Pick(20, 20000);
         p.gain = Pick(0, 400) * 0.1 - 20.0;
-        p.flat = p.gain == 0.0 ? 1 : 0;
-        p.bypass = Pick(0, 9) == 0 ? 1 : 0;
+        p.flat = p.gain == 0.0;
+        p.bypass = Pick(0, 9) == 0;
         p.bandwidth = 0.05 + 0.01 * Pick(4, 295);
         p.family = Pick(0, 2);
-        p.altSlopeList = Pick(0, 3) == 0 ? 1 : 0;
+        p.altSlopeList = Pick(0, 3) == 0;
         p.slope = p.kind == kKindLowShelf || p.kind == kKindHighShelf ? Pick(0, 1)
                   : p.altSlopeList                                    ? Pick(0, 1)
                                                                       : Pick(0, 7);
-        p.layoutMode = p.kind >= kKindHighPass ? dsp::kLayoutCrossover : dsp::kLayoutBand;
+        p.layoutMode = p.kind >= kKindHighPass ? FilterLayout::kCrossover : FilterLayout::kBand;
         return p;
     }
-    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
 private:
-    std::mt19937 m_rng;
+    std::mt19937 rng_;
 };
 
 TEST(ProductionAgainstReference, RandomFiltersGiveTheSameCurve) {
@@ -67,15 +68,14 @@ TEST(ProductionAgainstReference, ChannelCurveFollowsEveryEdit) {
     constexpr int kWidth = 700;
     constexpr int kHeight = 400;
     RandomFilters random(5);
-    std::vector<std::unique_ptr<dsp::FilterDisplay>> filters;
+    std::vector<std::unique_ptr<dsp::FilterResponse>> filters;
     std::vector<dsp::FilterResponse*> responses;
     ref::Channel plain;
     for (int k = 0; k < 33; ++k) {
         FilterParams p = random.Any();
-        auto f = std::make_unique<dsp::FilterDisplay>();
+        auto f = std::make_unique<dsp::FilterResponse>();
         f->SetParams(p);
-        f->SetGraphRect(kWidth, kHeight);
-        responses.push_back(&f->Curve());
+        responses.push_back(f.get());
         filters.push_back(std::move(f));
         ref::Filter rf;
         rf.params = p;
@@ -84,7 +84,9 @@ TEST(ProductionAgainstReference, ChannelCurveFollowsEveryEdit) {
     plain.SetGraphRect(kWidth, kHeight);
     dsp::ChannelCurve curve;
     curve.Attach(responses);
-    curve.SetGraphSize(kWidth, kHeight);
+    dsp::CurvePoints points{};
+    dsp::CurvePointsF pointsF{};
+    dsp::MapCurveX(kWidth, points, pointsF);
 
     for (int step = 0; step < 600; ++step) {
         const int edits = random.Pick(0, 19) == 0 ? random.Pick(2, 12) : 1;
@@ -96,20 +98,22 @@ TEST(ProductionAgainstReference, ChannelCurveFollowsEveryEdit) {
             } else {
                 p.frequency = random.Pick(20, 20000);
                 p.gain = random.Pick(1, 400) * 0.1 - 20.0;
-                p.flat = p.gain == 0.0 ? 1 : 0;
+                p.flat = p.gain == 0.0;
             }
             plain.filters[k].params = p;
             plain.filters[k].UpdateResponse();
             filters[k]->SetParams(p);
         }
         plain.UpdateCurve();
-        curve.Update();
+        if (curve.Update()) {
+            dsp::MapCurveY(curve.Sum(), kHeight, points, pointsF);
+        }
         for (std::size_t i = 0; i < kGridPoints; ++i) {
             ASSERT_NEAR(curve.Sum()[i], plain.sum[i], kTolerance) << "step " << step << " point " << i;
-            ASSERT_EQ(curve.Points()[i].x, plain.points[i].x);
-            ASSERT_NEAR(curve.Points()[i].y, plain.points[i].y, 1) << "step " << step << " point " << i;
-            ASSERT_FLOAT_EQ(curve.PointsF()[i].x, plain.pointsF[i].x);
-            ASSERT_NEAR(curve.PointsF()[i].y, plain.pointsF[i].y, 1e-3) << "step " << step << " point " << i;
+            ASSERT_EQ(points[i].x, plain.points[i].x);
+            ASSERT_NEAR(points[i].y, plain.points[i].y, 1) << "step " << step << " point " << i;
+            ASSERT_FLOAT_EQ(pointsF[i].x, plain.pointsF[i].x);
+            ASSERT_NEAR(pointsF[i].y, plain.pointsF[i].y, 1e-3) << "step " << step << " point " << i;
         }
     }
 }
@@ -123,10 +127,9 @@ TEST(ProductionAgainstReference, FilterOutlineMatches) {
         rf.params = p;
         plain.filters.push_back(rf);
         plain.SetGraphRect(1012, 290);
-        dsp::FilterDisplay d;
+        dsp::FilterResponse d;
         d.SetParams(p);
-        d.SetGraphRect(1012, 290);
-        const dsp::FilterOutline& outline = d.Outline();
+        const dsp::FilterOutline outline = dsp::MapOutline(d.Values(), 1012, 290);
         const auto& expected = plain.filters[0].outline;
         EXPECT_EQ(outline.front(), expected.front());
         EXPECT_EQ(outline.back(), expected.back());

@@ -29,7 +29,7 @@ FilterParams Crossover(int kind, int hz, int family, int slope) {
     p.frequency = hz;
     p.family = family;
     p.slope = slope;
-    p.layoutMode = dsp::kLayoutCrossover;
+    p.layoutMode = FilterLayout::kCrossover;
     return p;
 }
 
@@ -84,7 +84,7 @@ TEST(BandShape, PeakingBandPeaksAtItsGainOnItsGridFrequency) {
             FilterParams p;
             p.frequency = hz;
             p.gain = gain;
-            p.flat = 0;
+            p.flat = false;
             p.bandwidth = 0.5;
             const dsp::Response r = Curve(p);
             const std::size_t centre = At(hz);
@@ -104,7 +104,7 @@ TEST(BandShape, ShelvesReachTheirGainOnTheirSideAndZeroOnTheOther) {
         low.kind = kKindLowShelf;
         low.frequency = 200;
         low.gain = 6.0;
-        low.flat = 0;
+        low.flat = false;
         low.slope = slope;
         const dsp::Response l = Curve(low);
         EXPECT_NEAR(l.front(), 6.0, 0.3) << slope;

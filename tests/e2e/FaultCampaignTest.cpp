@@ -2,11 +2,15 @@
 // message the user is owed (or none), nothing crashes or hangs, the link's thread is gone, the
 // records keep what the user set, and a reconnect afterwards reads the unit back in full.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "firmware/FirmwareUpdate.h"
@@ -15,6 +19,8 @@
 #include "link/SessionTestSupport.h"
 #include "model/BlockLayout.h"
 #include "model/KTV_Data.h"
+#include "model/ZT350Doc.h"
+#include "support/FileBytes.h"
 
 using namespace session_test;
 using EndReason = ConnectionSession::EndReason;
@@ -42,6 +48,7 @@ struct FaultCase {
     std::optional<std::string> identity;  // identity text the unit reports, if not its own
     EndReason end;
     std::vector<SessionText> shown;
+    bool newPathOnReturn = false;  // the unit comes back from its restart under a new path
 };
 
 // Test names and failures show the case by its name.
@@ -86,6 +93,14 @@ std::vector<FaultCase> Cases() {
          {},
          EndReason::kUpdateFailed,
          {SessionText::kControllerWarning, SessionText::kUpdateFailed}},
+        // Not a fault of the unit but of the system: the claim moves with the unit to its new path.
+        {"BackUnderANewPathAfterItsRestart",
+         Stage::kFirmware,
+         {},
+         {},
+         EndReason::kUpdateDone,
+         {SessionText::kUpdateDone},
+         true},
     };
 }
 
@@ -162,7 +177,9 @@ TEST_P(FaultCampaignTest, EndsWithItsMessageAndAReconnectReadsEverythingBack) {
         ASSERT_TRUE(rig.PumpUntilOnline());
         TuneAndSettle();
         frontEnd.shown.clear();
-        if (c.faults.refuseStep != 0) {
+        if (c.newPathOnReturn) {
+            bus.SetNewPathOnReturn(true);
+        } else if (c.faults.refuseStep != 0) {
             unit->SetFaults(c.faults);
         } else {
             RemoveAfter(c.stage == Stage::kSlotStore ? 5 : 8);
@@ -186,6 +203,9 @@ TEST_P(FaultCampaignTest, EndsWithItsMessageAndAReconnectReadsEverythingBack) {
         EXPECT_EQ(g_nOnline.load(), 0);
         EXPECT_FALSE(session.Link().WorkerAlive());
         EXPECT_TRUE(claims.IsPathFree(path));
+        EXPECT_TRUE(claims.IsPathFree(session.Link().DevicePath()));
+        EXPECT_EQ(session.Link().DevicePath() != path, c.newPathOnReturn);
+        EXPECT_TRUE(session.ClaimedPath().empty());
         ExpectTuningKept();
 
         // The fault is cured, the unit (back) on the bus, and the user connects again.

@@ -1,6 +1,7 @@
 // Reading firmware files and the block senders' packets, without a unit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "firmware/BlockSender.h"

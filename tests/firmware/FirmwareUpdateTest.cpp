@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "firmware/FirmwareUpdate.h"
 #include "firmware/MemoryUpdateSettings.h"
-#include "link/LinkMessages.h"
 #include "link/LinkTestSupport.h"
 #include "link/SessionTestSupport.h"
+#include "link/UpgradeStatusTexts.h"
 
 using namespace session_test;
 
@@ -96,7 +97,7 @@ TEST_F(FirmwareUpdateTest, UnitThatStopsAnsweringMidUpdateFailsTheLinkWithTheQue
     unit->SetFaults({.silent = true});
     ASSERT_TRUE(PumpUntilEnded());
     EXPECT_EQ(session.LastEnd(), ConnectionSession::EndReason::kLinkFailed);
-    EXPECT_EQ(session.Command().Count(), 0);
+    EXPECT_EQ(session.QueuedCount(), 0);
     EXPECT_EQ(session.Flags().upgrade.load(), 0);
     EXPECT_EQ(frontEnd.shown, std::vector{SessionText::kUnableToConnect});
     EXPECT_LT(unit->Steps().size(), 10u);
@@ -174,7 +175,7 @@ TEST_F(FirmwareUpdateTest, ARefusedStepFailsTheUpdateAndASecondTryCanSucceed) {
         EXPECT_EQ(frontEnd.statuses, c.statuses);
         EXPECT_EQ(unit->Restarts() - restarts, c.restarts) << "only an acknowledged 0xB0 restarts the unit";
         EXPECT_FALSE(update.Updating());
-        EXPECT_EQ(session.Command().Count(), 0);
+        EXPECT_EQ(session.QueuedCount(), 0);
         EXPECT_FALSE(session.Link().WorkerAlive());
         EXPECT_TRUE(claims.IsPathFree(path));
         EXPECT_TRUE(update.OnCloseRequest()) << "the dialog may close or try again";
@@ -260,7 +261,8 @@ TEST_F(FirmwareUpdateTest, TheChosenFileIsRememberedInTheSettings) {
     update.LoadSettings();  // nothing stored yet: both values are written
     EXPECT_TRUE(settings.Exists());
     EXPECT_EQ(settings.Read(UpdateSettings::kName), "");
-    EXPECT_TRUE(settings.Read(UpdateSettings::kPath).ends_with("DataFile/*.bin"));
+    EXPECT_TRUE(settings.Read(UpdateSettings::kPath)
+                    .ends_with((std::filesystem::path("DataFile") / "*.bin").string()));
 
     frontEnd.chosenFile = "/fw/unit.mva";
     update.OnChooseFile();

@@ -1,7 +1,6 @@
 // Dragging handles of the response graph with real mouse input: bands, shelves, bandwidth handles
 // and crossovers edit their filter through the setters, and the view hears of it once per period.
 #include "GraphTestSupport.h"
-#include "model/Messages.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ TEST_F(GraphDrag, BandFollowsThePointerInFrequencyAndWholeDecibels) {
         band.SetGainCode(260);  // +6 dB
         band.StepFrequency(0);  // nothing pending before the drag
         std::vector<int> told;
-        band.SetLinkedControl([&told](int v) { told.push_back(v); });
+        graph_->Followers().Follow(band, [&told](int v) { told.push_back(v); });
 
         Drag(HandleCentre(0, 10), c.to);
 
@@ -42,7 +41,7 @@ TEST_F(GraphDrag, BandFollowsThePointerInFrequencyAndWholeDecibels) {
         ASSERT_FALSE(told.empty());
         EXPECT_EQ(told.back(), band.GetGainCode()) << "the band's fader follows";
         EXPECT_FALSE(graph_->DragState(10).bandDrag) << "released";
-        band.SetLinkedControl(nullptr);
+        graph_->Followers().Follow(band, nullptr);
     }
 }
 
@@ -95,12 +94,13 @@ TEST_F(GraphDrag, BandwidthHandlesStopAtThreeOctaves) {
         band.SetBandwidthCode(15);
         Hover(HandleCentre(0, 17));  // the band becomes hot; its width handles show
         ASSERT_EQ(graph_->HotIndex(), 17);
-        const dsp::FilterBoxes boxes = band.GetBoxes();
+        const dsp::FilterBoxes boxes = graph_->Plot().Boxes(band);
         const dsp::Point h = (c.left ? boxes.leftWidth : boxes.rightWidth).Center();
         Drag({h.x, h.y}, {c.toX, h.y + 30});
         EXPECT_EQ(band.GetBandwidthCode(), 295);
         EXPECT_NEAR(band.GetBandwidth(), 3.0, 1e-9);
-        EXPECT_NE(band.GetCaption().find("Q:0.404"), std::string::npos) << band.GetCaption();
+        EXPECT_NE(graph_->Plot().Caption(band).find("Q:0.404"), std::string::npos)
+            << graph_->Plot().Caption(band);
         EXPECT_EQ(band.GetFrequency(), 1000) << "a width drag leaves the centre";
     }
 }
@@ -109,7 +109,7 @@ TEST_F(GraphDrag, BandwidthFollowsThePointerBetweenTheLimits) {
     CFilter& band = Filter(0, 17);  // 1000 Hz
     band.SetGainCode(250);
     QTest::mouseMove(graph_, HandleCentre(0, 17));
-    const dsp::Point h = band.GetBoxes().rightWidth.Center();
+    const dsp::Point h = graph_->Plot().Boxes(band).rightWidth.Center();
     Drag({h.x, h.y}, {XOf(2000), h.y});
     const double octaves = std::log2(dsp::XToFreq(XOf(2000) - 35, kPlotW) / 1000.0);
     EXPECT_EQ(band.GetBandwidthCode(), static_cast<int>((octaves - 0.05) / 0.01 + 0.05));
@@ -158,6 +158,27 @@ TEST_F(GraphDrag, CrossoversKeepTheirRangeClass) {
     }
 }
 
+TEST_F(GraphDrag, CrossoverFollowerHearsOnlyTheFrequencyADragSets) {
+    graph_->SelectOutput(5);
+    CFilter& lp = Filter(5, kLowPass);
+    std::vector<int> told;
+    graph_->Followers().Follow(lp, [&told](int hz) { told.push_back(hz); });
+    lp.SetFrequency(400, true);  // set elsewhere (a panel, a file): its control knows already
+    lp.SetFrequency(450, false);
+    EXPECT_TRUE(told.empty());
+
+    const QPoint from = HandleCentre(5, kLowPass);
+    Drag(from, {XOf(500), from.y() + 5});
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), lp.GetFrequency());
+    EXPECT_EQ(lp.GetFrequency(), dsp::XToFreq(XOf(500) - 35, kPlotW));
+
+    graph_->Followers().Follow(lp, nullptr);
+    told.clear();
+    Drag(HandleCentre(5, kLowPass), {XOf(800), from.y() + 5});
+    EXPECT_TRUE(told.empty()) << "no follower, nobody told";
+}
+
 TEST_F(GraphDrag, HighPassAtTheLeftEdgeDrawsFlat) {
     graph_->SelectOutput(2);
     CFilter& hp = Filter(2, kHighPass);
@@ -180,27 +201,27 @@ TEST_F(GraphDrag, HundredMovesInOnePeriodPostOneMessage) {
         QTest::mouseMove(graph_, from + QPoint(k % 7, -(k % 60)));
     }
     QTest::mouseRelease(graph_, Qt::LeftButton, {}, from);
-    EXPECT_TRUE(sink_.posted.empty()) << "nothing before the timer";
+    EXPECT_TRUE(moves_.posted.empty()) << "nothing before the timer";
     graph_->OnNotifyTimer();
-    ASSERT_EQ(sink_.posted.size(), 1U);
-    EXPECT_EQ(sink_.posted[0], (RecordingSink::Posted{WM_GRAPH_CHANGED, 4, 768 + 3}));
+    ASSERT_EQ(moves_.posted.size(), 1U);
+    EXPECT_EQ(moves_.posted[0], (MoveLog::Posted{4, 768 + 3}));
     graph_->OnNotifyTimer();
-    EXPECT_EQ(sink_.posted.size(), 1U) << "nothing changed since";
+    EXPECT_EQ(moves_.posted.size(), 1U) << "nothing changed since";
 
     // Hovering without a drag changes nothing and reports nothing.
     QTest::mouseMove(graph_, HandleCentre(3, 9));
     graph_->OnNotifyTimer();
-    EXPECT_EQ(sink_.posted.size(), 1U);
+    EXPECT_EQ(moves_.posted.size(), 1U);
 }
 
 TEST_F(GraphDrag, RunningTimerDeliversTheNotification) {
     graph_->NotifyTimer().start();
     Drag(HandleCentre(0, kLowPass), {XOf(8000), 200});
-    for (int waited = 0; sink_.posted.empty() && waited < 2000; waited += 10) {
+    for (int waited = 0; moves_.posted.empty() && waited < 2000; waited += 10) {
         QTest::qWait(10);
     }
-    ASSERT_EQ(sink_.posted.size(), 1U);
-    EXPECT_EQ(sink_.posted[0], (RecordingSink::Posted{WM_GRAPH_CHANGED, kLowPass, 768}));
+    ASSERT_EQ(moves_.posted.size(), 1U);
+    EXPECT_EQ(moves_.posted[0], (MoveLog::Posted{kLowPass, 768}));
 }
 
 TEST_F(GraphDrag, BlankViewIgnoresThePointer) {

@@ -12,20 +12,14 @@
 #include "graph/FStatic.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
-#include "model/MessageSink.h"
 
-// Collects what the graph posts to its notify window.
-class RecordingSink : public MessageSink {
-public:
+// Collects what the graph reports of its drags.
+struct MoveLog {
     struct Posted {
-        unsigned message;
-        std::uintptr_t wParam;
-        std::intptr_t lParam;
+        int index;
+        int selectionId;
         bool operator==(const Posted&) const = default;
     };
-    void Post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
-        posted.push_back({message, wParam, lParam});
-    }
     std::vector<Posted> posted;
 };
 
@@ -47,7 +41,9 @@ protected:
         window_.setStyleSheet("background: rgb(30, 33, 40);");
         graph_ = new CFStatic(&window_);
         graph_->setGeometry(10, 10, kWidth, kHeight);
-        graph_->SetNotifyWindow(&sink_);
+        QObject::connect(graph_, &CFStatic::filterMoved, [this](int index, int selection) {
+            moves_.posted.push_back({index, selection});
+        });
         graph_->Attach(*program_);
         timerWasRunning_ = graph_->NotifyTimer().isActive();
         graph_->NotifyTimer().stop();
@@ -65,7 +61,7 @@ protected:
     CFilter& Filter(int channel, int i) { return Out(channel).GetEQ().GetFilter(i); }
 
     QPoint HandleCentre(int channel, int i) {
-        const dsp::Point c = Filter(channel, i).GetBoxes().handle.Center();
+        const dsp::Point c = graph_->Plot().Boxes(Filter(channel, i)).handle.Center();
         return {c.x, c.y};
     }
     static int XOf(double hz) { return dsp::FreqToX(hz, kPlotW) + 35; }
@@ -89,6 +85,6 @@ protected:
     std::unique_ptr<CKTV_Data> program_;
     QWidget window_;
     CFStatic* graph_ = nullptr;
-    RecordingSink sink_;
+    MoveLog moves_;
     bool timerWasRunning_ = false;
 };

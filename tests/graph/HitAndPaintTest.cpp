@@ -58,7 +58,7 @@ TEST_F(GraphHit, LeavingAllHandlesKeepsTheLastHotFilter) {
     EXPECT_EQ(graph_->cursor().shape(), Qt::ArrowCursor);
 
     // A press away from every handle grabs nothing, even though the band was hovered last.
-    const dsp::Point w = Filter(0, 17).GetBoxes().rightWidth.Center();
+    const dsp::Point w = graph_->Plot().Boxes(Filter(0, 17)).rightWidth.Center();
     QTest::mouseMove(graph_, {w.x, w.y});
     ASSERT_TRUE(graph_->DragState(17).rightHover);
     QTest::mouseMove(graph_, {800, 40});
@@ -83,8 +83,10 @@ TEST_F(GraphHit, SelectionIdAndViewMode) {
     EXPECT_EQ(graph_->PlotRect(), (dsp::Rect{35, 10, kWidth - 10, kHeight - 20}));
     EXPECT_EQ(graph_->GridXs()[0], 35);
     EXPECT_EQ(graph_->GridXs()[26], XOf(10000));
-    EXPECT_EQ(Filter(3, 0).GetGraphWidth(), kPlotW) << "Attach gave every record the plot";
-    EXPECT_EQ(Filter(3, 0).GetGraphHeight(), kPlotH);
+    EXPECT_EQ(graph_->Plot().Width(), kPlotW) << "Attach gave the plot its size";
+    EXPECT_EQ(graph_->Plot().Height(), kPlotH);
+    EXPECT_EQ(graph_->Curve(7).Points()[0].y, YOf(0)) << "and every channel's curve";
+    EXPECT_EQ(graph_->Curve(3).Points()[240].x, XOf(20000));
 }
 
 // The colour at a pixel is that of the curve when all three channels are within a tolerance.
@@ -96,13 +98,12 @@ bool Near(QRgb got, QColor want, int tolerance = 48) {
 
 // A grid point of a channel curve at least 30 pixels from the 0 dB line and from every handle the
 // graph draws (those of the shown channel).
-int ClearPoint(CKTV_OutData& out, const CKTV_OutData& shown, int from) {
-    out.UpdateCurve();
+int ClearPoint(const CurvePlot& curve, const FilterPlot& plot, const CKTV_OutData& shown, int from) {
     for (int i = from; i < static_cast<int>(kGridPoints); ++i) {
-        const dsp::PointF p = out.GetCurveF()[i];
+        const dsp::PointF p = curve.PointsF()[i];
         bool clear = std::abs(p.y - (dsp::DbToYF(0, 232) + 10)) > 30;
         for (int k = 0; k < shown.GetEQ().GetCount() && clear; ++k) {
-            const dsp::Rect& r = shown.GetEQ().GetFilter(k).GetBoxes().handle;
+            const dsp::Rect r = plot.Boxes(shown.GetEQ().GetFilter(k)).handle;
             clear = p.x < r.left - 30 || p.x > r.right + 30 || p.y < r.top - 30 || p.y > r.bottom + 30;
         }
         if (clear) {
@@ -124,15 +125,15 @@ TEST_F(GraphHit, CurvesArePaintedInTheirColours) {
     graph_->Redraw(-1);
     const QImage shot = graph_->grab().toImage();
 
-    const int i = ClearPoint(Out(0), Out(0), 120);
+    const int i = ClearPoint(graph_->Curve(0), graph_->Plot(), Out(0), 120);
     ASSERT_GE(i, 0);
-    const dsp::PointF p = Out(0).GetCurveF()[i];
+    const dsp::PointF p = graph_->Curve(0).PointsF()[i];
     EXPECT_TRUE(Near(shot.pixel(static_cast<int>(p.x), static_cast<int>(p.y)), QColor(255, 14, 198)))
         << "FL's curve at grid point " << i;
 
-    const int j = ClearPoint(Out(1), Out(0), 40);
+    const int j = ClearPoint(graph_->Curve(1), graph_->Plot(), Out(0), 40);
     ASSERT_GE(j, 0);
-    const dsp::PointF q = Out(1).GetCurveF()[j];
+    const dsp::PointF q = graph_->Curve(1).PointsF()[j];
     EXPECT_TRUE(Near(shot.pixel(static_cast<int>(q.x), static_cast<int>(q.y)), QColor(83, 83, 83), 24))
         << "FR's overlay at grid point " << j;
 
@@ -147,15 +148,15 @@ TEST_F(GraphHit, GrayCurveFollowsEditsAfterItWasDrawn) {
     graph_->SetCurveVisible(2, true);
     graph_->Redraw(-1);
     QImage before = graph_->grab().toImage();
-    const int i = ClearPoint(Out(2), Out(0), 0);
+    const int i = ClearPoint(graph_->Curve(2), graph_->Plot(), Out(0), 0);
     EXPECT_EQ(i, -1) << "a flat overlay lies on the 0 dB line";
 
     Filter(2, 20).SetGainCode(60);  // -14 dB at 2 kHz, drawn already once without it
     graph_->Redraw(-1);
     const QImage after = graph_->grab().toImage();
-    const int j = ClearPoint(Out(2), Out(0), 0);
+    const int j = ClearPoint(graph_->Curve(2), graph_->Plot(), Out(0), 0);
     ASSERT_GE(j, 0);
-    const dsp::PointF q = Out(2).GetCurveF()[j];
+    const dsp::PointF q = graph_->Curve(2).PointsF()[j];
     const QPoint at(static_cast<int>(q.x), static_cast<int>(q.y));
     EXPECT_TRUE(Near(after.pixel(at), QColor(83, 83, 83), 24));
     EXPECT_FALSE(Near(before.pixel(at), QColor(83, 83, 83), 24));

@@ -42,6 +42,30 @@ TEST(VirtualClock, SleepsOfSeveralThreadsAllCount) {
     EXPECT_EQ(clock.Now(), 4s);
 }
 
+// A pause that can be ended: it runs its whole length unless the end comes, and an end that has
+// come already costs no time at all.
+TEST(VirtualClock, APauseEndsEarlyOnlyWhenTold) {
+    for (std::uint32_t divisor : {0u, 1000u}) {
+        SCOPED_TRACE(divisor);
+        VirtualClock clock(divisor);
+        EXPECT_TRUE(clock.SleepUnless(5s, [](Clock::Duration) { return false; }));
+        EXPECT_EQ(clock.Now(), 5s);
+        EXPECT_FALSE(clock.SleepUnless(5s, [](Clock::Duration) { return true; }));
+        EXPECT_EQ(clock.Now(), 5s);
+    }
+}
+
+TEST(SteadyClock, APauseEndsWhenItsEndComes) {
+    SteadyClock clock;
+    std::vector<Clock::Duration> asked;
+    EXPECT_FALSE(clock.SleepUnless(10s, [&](Clock::Duration realTime) {
+        asked.push_back(realTime);
+        return true;
+    }));
+    EXPECT_EQ(asked, std::vector<Clock::Duration>{10s}) << "the whole pause is waited for the end";
+    EXPECT_TRUE(clock.SleepUnless(10s, [](Clock::Duration) { return false; }));
+}
+
 TEST(SteadyClock, SleepLastsAtLeastItsDuration) {
     SteadyClock clock;
     const Clock::Duration start = clock.Now();

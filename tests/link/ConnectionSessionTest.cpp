@@ -1,18 +1,15 @@
 // The connection session against the simulated unit on a virtual clock: connecting at start-up,
-// by the button and on arrival, identity check, read-back, failures, and two copies of the program
-// sharing one claim store.
+// by the button and on arrival, identity check, read-back, failures (two copies of the program sharing
+// one claim store: ConnectionSessionClaimsPosixTest.cpp).
 #include <gtest/gtest.h>
 
 #include <numeric>
 
 #include "link/LinkTestSupport.h"
 #include "link/SessionTestSupport.h"
-#include "link/SharedClaimStore.h"
-#include "link/VirtualHidBus.h"
 #include "model/BlockLayout.h"
 #include "model/KTV_Data.h"
-#include "model/Messages.h"
-#include "sim/VirtualHidServer.h"
+#include "model/PostedEvents.h"
 
 using namespace session_test;
 
@@ -68,7 +65,7 @@ TEST_F(ConnectionSessionTest, ReadBackQueuesEighteenPacketsWithTheBarRunningTo17
     }
     EXPECT_EQ(reads, 18);
     EXPECT_EQ(frontEnd.transferRanges, std::vector<int>{17});
-    EXPECT_EQ(frontEnd.busyModes, std::vector<int>{kBusyView});
+    EXPECT_EQ(frontEnd.busyModes, std::vector<BusyMode>{BusyMode::kView});
     std::vector<int> expected(17);
     std::iota(expected.begin(), expected.end(), 1);  // index 0 moves nothing
     EXPECT_EQ(frontEnd.transferPositions, expected);
@@ -132,7 +129,7 @@ TEST_F(ConnectionSessionTest, OnlyTheIdentityMarkerDecidesTheConnection) {
         EXPECT_EQ(session.LastEnd(), ConnectionSession::EndReason::kIdentityMismatch);
         EXPECT_TRUE(frontEnd.shown.empty());  // silent
         EXPECT_EQ(FramesLike(kClassRead, kBlockOutput, 0), blockReads);
-        EXPECT_EQ(session.Command().Count(), 0);
+        EXPECT_EQ(session.QueuedCount(), 0);
         EXPECT_TRUE(claims.IsPathFree(path));
         ModelLock lock(ModelMutex());
         const auto& area = TheDeviceImage().System().identity;
@@ -180,7 +177,7 @@ TEST_F(ConnectionSessionTest, SilentUnitFailsTheLinkOnceAndClearsTheQueue) {
     ASSERT_TRUE(rig.PumpUntil([&] { return !session.Connected(); }));
     EXPECT_EQ(session.LastEnd(), ConnectionSession::EndReason::kLinkFailed);
     EXPECT_EQ(frontEnd.shown, std::vector{SessionText::kUnableToConnect});
-    EXPECT_EQ(session.Command().Count(), 0);
+    EXPECT_EQ(session.QueuedCount(), 0);
     rig.PumpFor(100ms);  // a late failure report of the ended link is no news
     EXPECT_EQ(frontEnd.shown.size(), 1u);
 }
@@ -192,52 +189,4 @@ TEST_F(ConnectionSessionTest, UnitThatCannotServeAReadAsksForAFirmwareUpdate) {
     EXPECT_FALSE(session.Connected());
     EXPECT_EQ(session.LastEnd(), ConnectionSession::EndReason::kFirmwareOld);
     EXPECT_EQ(frontEnd.shown, std::vector{SessionText::kFirmwareOld});
-}
-
-// Two copies of the program, each with its own bus on the one socket a unit is served on, and the
-// claim store of the user's settings between them.
-TEST(ConnectionSessionClaims, TheCopyThatOpenedTheArrivingUnitKeepsItTheOtherIgnoresIt) {
-    ModelReset reset;
-    ConfigFolder config;
-    link_test::TempDir dir;
-    const std::string socket = dir.File("unit");
-    VirtualClock clock{kClockSpeedUp};
-    auto unit = std::make_shared<SimulatedUnit>(&clock);
-    VirtualHidServer server(unit);
-    ASSERT_TRUE(server.Listen(socket));
-    server.Remove();
-
-    const VirtualHidTiming timing{1000ms, 20ms};
-    VirtualHidBus busA(socket, kUnitIdentity, timing);
-    VirtualHidBus busB(socket, kUnitIdentity, timing);
-    SharedClaimStore claimsA;
-    SharedClaimStore claimsB;
-    SessionRig first(busA, clock, claimsA);
-    SessionRig second(busB, clock, claimsB);
-    first.session.Start();
-    second.session.Start();
-    first.PumpFor(100ms);
-    second.PumpFor(100ms);
-    EXPECT_FALSE(first.session.Connected());
-    EXPECT_FALSE(second.session.Connected());
-
-    server.Arrive();
-    ASSERT_TRUE(first.PumpUntil([&] { return first.session.Connected(); }));
-    second.PumpFor(300ms);
-    EXPECT_FALSE(second.session.Connected());
-    EXPECT_TRUE(second.frontEnd.shown.empty());
-    EXPECT_FALSE(claimsB.IsPathFree(socket));
-    EXPECT_EQ(claimsB.ClaimedPaths(), std::vector<std::string>{socket});
-    ASSERT_TRUE(first.PumpUntilOnline());
-
-    // The button of the second copy does not take a unit the first one holds.
-    second.session.OnConnectButton();
-    EXPECT_FALSE(second.session.Connected());
-
-    first.session.OnConnectButton();
-    EXPECT_TRUE(claimsB.IsPathFree(socket));
-    second.session.OnConnectButton();
-    ASSERT_TRUE(second.PumpUntilOnline());
-    second.session.OnConnectButton();
-    first.session.Link().StopLink();
 }

@@ -4,12 +4,12 @@
 #include <thread>
 
 #include "link/KTVCommand.h"
-#include "link/LinkMessages.h"
 #include "link/LinkWorkerSupport.h"
 #include "link/SendDataReport.h"
+#include "link/UpgradeStatusTexts.h"
 #include "model/DataDefine.h"
-#include "model/Messages.h"
 #include "model/ModelMutex.h"
+#include "model/PostedEvents.h"
 
 using namespace link_test;
 
@@ -84,6 +84,20 @@ TEST_F(KTVCommandTest, AnAcknowledgeDeletesTheHeadAndTheNextBecomesHead) {
     EXPECT_EQ(command.Head(), nullptr);
 }
 
+// The worker's own idle poll is no work of a transfer; the poll that ends a stopped transfer is.
+TEST_F(KTVCommandTest, OnlyIdlePollsQueuedMeansNothingToStop) {
+    EXPECT_FALSE(command.HoldsMoreThanIdlePolls());
+    command.Push(BuildStatusPoll());
+    EXPECT_FALSE(command.HoldsMoreThanIdlePolls());
+    SendData end = BuildStatusPoll();
+    end.m_bEndsOnAnyReply = true;
+    command.Push(std::move(end));
+    EXPECT_TRUE(command.HoldsMoreThanIdlePolls());
+    command.Clear();
+    command.Push(BuildSystemRead(kSysAuxLevels, 0));
+    EXPECT_TRUE(command.HoldsMoreThanIdlePolls());
+}
+
 // Where a frame starts: three sync bytes before any other byte, sync bytes split across chunks, a
 // lone 0xEE, but not four sync bytes in a row.
 TEST_F(KTVCommandTest, SyncHuntingFindsFramesWhereTheyStart) {
@@ -150,7 +164,7 @@ TEST_F(KTVCommandTest, ADamagedFrameIsDroppedAndTheHeadStaysAsItWas) {
         ASSERT_EQ(command.Head(), head);
         EXPECT_TRUE(FullySent(*head)) << "not rewound";
         EXPECT_EQ(LiveOutputBlock(1), before);
-        EXPECT_EQ(sink.Count(WM_TRANSFER_POSITION), 0);
+        EXPECT_EQ(sink.Count<posted::TransferPosition>(), 0);
         // The assembler hunts again: the next good reply is taken.
         EXPECT_TRUE(Feed(Acknowledge()));
         EXPECT_EQ(command.Count(), 0);
@@ -186,7 +200,7 @@ TEST_F(KTVCommandTest, DataWithoutPayloadStopsTheLinkAndKeepsTheHead) {
     EXPECT_TRUE(Feed(ReplyFrame(KTVCommand::kReplyData, 0, kBlockSystem, kSysMaster, 0, {})));
     EXPECT_EQ(command.Head(), head);
     EXPECT_EQ(command.Flags().linkStopped.load(), 1);
-    EXPECT_EQ(sink.Of(WM_FIRMWARE_OLD), (std::vector<TestSink::Message>{{WM_FIRMWARE_OLD, 0, 0, {}}}));
+    EXPECT_EQ(sink.Events(), (std::vector<PostedEvent>{posted::FirmwareOld{}}));
     // The assembler is ready for the next frame.
     EXPECT_TRUE(Feed(Acknowledge()));
 }
@@ -198,7 +212,7 @@ TEST_F(KTVCommandTest, AReplyWithNothingQueuedIsStillCheckedAndApplied) {
     EXPECT_TRUE(Feed(ReplyFrame(KTVCommand::kReplyData, 0, kBlockOutput, 2, 0xAB, payload)));
     EXPECT_EQ(LiveOutputBlock(2), payload);
     EXPECT_TRUE(Feed(Acknowledge()));
-    EXPECT_TRUE(sink.Of(WM_TRANSFER_POSITION).empty());
+    EXPECT_TRUE(sink.Of<posted::TransferPosition>().empty());
 }
 
 // A frame of a declared length that does not fit the 400-byte frame buffer is dropped and the
@@ -263,47 +277,45 @@ TEST_F(KTVCommandTest, AClosedDeviceEndsTheReadAtOnce) {
 
 // What the reply to an ordinary packet of a sequence tells the view.
 TEST_F(KTVCommandTest, TheProgressStepOfASequence) {
-    using M = TestSink::Message;
+    using Done = posted::TransferDone;
+    using Position = posted::TransferPosition;
     const struct {
         const char* name;
         std::function<void(SendData&)> mark;
         int kind;
-        std::vector<M> posted;
+        std::vector<PostedEvent> posted;
     } cases[] = {
         {"no index", [](SendData&) {}, KTVCommand::kReplyAcknowledge, {}},
-        {"index",
-         [](SendData& p) { p.m_nProgressIndex = 7; },
-         KTVCommand::kReplyAcknowledge,
-         {{WM_TRANSFER_POSITION, 7, 0, {}}}},
+        {"index", [](SendData& p) { p.m_nProgressIndex = 7; }, KTVCommand::kReplyAcknowledge, {Position{7}}},
         {"ends A",
          [](SendData& p) {
              p.m_nProgressIndex = 17;
-             p.m_bEndsSequenceA = 1;
+             p.m_bEndsSequenceA = true;
          },
          KTVCommand::kReplyAcknowledge,
-         {{WM_TRANSFER_POSITION, 17, 0, {}}, {WM_TRANSFER_DONE, 0, 0, {}}}},
+         {Position{17}, Done{Done::End::kA}}},
         {"ends B",
          [](SendData& p) {
              p.m_nProgressIndex = 3;
-             p.m_bEndsSequenceB = 1;
+             p.m_bEndsSequenceB = true;
          },
          KTVCommand::kReplyAcknowledge,
-         {{WM_TRANSFER_POSITION, 3, 0, {}}, {WM_TRANSFER_DONE, 0, 1, {}}}},
+         {Position{3}, Done{Done::End::kB}}},
         {"ends A, not fully sent",
          [](SendData& p) {
              p.m_nProgressIndex = 2;
-             p.m_bEndsSequenceA = 1;
+             p.m_bEndsSequenceA = true;
              p.m_nPosition = 3;
          },
          KTVCommand::kReplyAcknowledge,
-         {{WM_TRANSFER_POSITION, 2, 0, {}}}},
+         {Position{2}}},
         {"ends on any reply, even send-again",
          [](SendData& p) {
              p.m_nProgressIndex = 4;
-             p.m_bEndsOnAnyReply = 1;
+             p.m_bEndsOnAnyReply = true;
          },
          KTVCommand::kReplySendAgain,
-         {{WM_TRANSFER_DONE, 0, 0, {}}}},
+         {Done{Done::End::kA}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,19 +326,17 @@ TEST_F(KTVCommandTest, TheProgressStepOfASequence) {
         c.mark(packet);
         command.Push(std::move(packet));
         EXPECT_TRUE(Feed(ReplyFrame(c.kind, 0, 3, 0, 0, {})));
-        EXPECT_EQ(sink.Messages(), c.posted);
+        EXPECT_EQ(sink.Events(), c.posted);
     }
 }
 
 // The replies to the firmware steps: status line (in the language of the moment), progress bar one
 // further per reply, and the end of the update.
 TEST_F(KTVCommandTest, TheProgressStepOfAFirmwareUpdate) {
-    using M = TestSink::Message;
-    auto status = [](UpgradeStatus s, int language) {
-        return M{WM_UPGRADE_STATUS, static_cast<std::uintptr_t>(s), language, {}};
-    };
-    auto progress = [](std::uintptr_t position) { return M{WM_UPGRADE_PROGRESS, position, 0, {}}; };
-    const M done{WM_UPGRADE_DONE, 0, kUpgradeDoneParam, {}};
+    using M = PostedEvent;
+    auto status = [](UpgradeStatus s, int language) { return M{posted::UpgradeStatusLine{s, language}}; };
+    auto progress = [](int position) { return M{posted::UpgradeProgress{position}}; };
+    const M done{posted::UpgradeDone{}};
     const struct {
         const char* name;
         int language;
@@ -377,39 +387,37 @@ TEST_F(KTVCommandTest, TheProgressStepOfAFirmwareUpdate) {
             PushSent(StepPacket(step));
             ASSERT_TRUE(Feed(ReplyFrame(KTVCommand::kReplyAcknowledge, 0, kBlockSystem, step, 0, {})));
         }
-        EXPECT_EQ(sink.Messages(), c.posted);
+        EXPECT_EQ(sink.Events(), c.posted);
         EXPECT_EQ(command.Flags().upgradeFinished.load(), c.finished);
     }
-    // Every status a message can carry has its text in both languages (0xE1's only in Chinese).
-    EXPECT_EQ(UpgradeStatusText(static_cast<std::uintptr_t>(UpgradeStatus::kUpdated)).Get(kLangChinese),
-              "更新完成!");
-    EXPECT_TRUE(UpgradeStatusText(99).en.empty());
+    // Every status an event can carry has its text in both languages (0xE1's only in Chinese).
+    EXPECT_EQ(UpgradeStatusText(UpgradeStatus::kUpdated).Get(kLangChinese), "更新完成!");
+    EXPECT_TRUE(UpgradeStatusText(static_cast<UpgradeStatus>(99)).en.empty());
 }
 
 // Whatever a firmware step's reply carries, only an acknowledge moves the update on: send-again
 // rewinds the step, any other reply fails the update without moving the bar.
 TEST_F(KTVCommandTest, AFirmwareStepMovesOnOnlyOnItsAcknowledge) {
-    using M = TestSink::Message;
+    using Failed = posted::UpgradeFailed;
     const struct {
         const char* name;
         int step;
         int kind;
         Bytes payload;
         int queued;  // after the reply
-        std::vector<M> posted;
+        std::vector<PostedEvent> posted;
     } cases[] = {
         {"acknowledge",
          0xB3,
          KTVCommand::kReplyAcknowledge,
          {},
          0,
-         {{WM_UPGRADE_STATUS, static_cast<std::uintptr_t>(UpgradeStatus::kUpdated), 0, {}},
-          {WM_UPGRADE_DONE, 0, kUpgradeDoneParam, {}},
-          {WM_UPGRADE_PROGRESS, 1, 0, {}}}},
+         {posted::UpgradeStatusLine{UpgradeStatus::kUpdated, 0}, posted::UpgradeDone{},
+          posted::UpgradeProgress{1}}},
         {"send again", 0xB3, KTVCommand::kReplySendAgain, {}, 1, {}},
-        {"data", 0xB0, KTVCommand::kReplyData, Bytes(16, 0x5A), 1, {{WM_UPGRADE_FAILED, 0xB0, 102, {}}}},
-        {"data without payload", 0xB3, KTVCommand::kReplyData, {}, 1, {{WM_UPGRADE_FAILED, 0xB3, 102, {}}}},
-        {"unknown kind", 0xE3, 0, {}, 1, {{WM_UPGRADE_FAILED, 0xE3, 0, {}}}},
+        {"data", 0xB0, KTVCommand::kReplyData, Bytes(16, 0x5A), 1, {Failed{0xB0, 102}}},
+        {"data without payload", 0xB3, KTVCommand::kReplyData, {}, 1, {Failed{0xB3, 102}}},
+        {"unknown kind", 0xE3, 0, {}, 1, {Failed{0xE3, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,13 +431,13 @@ TEST_F(KTVCommandTest, AFirmwareStepMovesOnOnlyOnItsAcknowledge) {
         SendData* head = PushSent(StepPacket(c.step));
         ASSERT_TRUE(Feed(ReplyFrame(c.kind, 0, kBlockSystem, c.step, 0, c.payload)));
         EXPECT_EQ(command.LastReplyKind(), c.kind);
-        EXPECT_EQ(sink.Messages(), c.posted);
+        EXPECT_EQ(sink.Events(), c.posted);
         EXPECT_EQ(command.Count(), c.queued);
         if (c.queued == 1) {
             EXPECT_EQ(command.Head(), head);
             EXPECT_EQ(head->m_nPosition, c.kind == KTVCommand::kReplySendAgain ? 0 : head->Length());
         }
-        const bool failed = !c.posted.empty() && c.posted[0].id == WM_UPGRADE_FAILED;
+        const bool failed = !c.posted.empty() && std::holds_alternative<Failed>(c.posted[0]);
         EXPECT_EQ(command.Flags().upgradeFailed.load(), failed ? 1 : 0);
         EXPECT_EQ(command.Flags().upgradeFinished.load(), c.kind == KTVCommand::kReplyAcknowledge ? 1 : 0);
         EXPECT_EQ(command.Flags().linkStopped.load(), 0);
@@ -463,10 +471,10 @@ TEST_F(KTVCommandTest, OnePusherAndOneConsumerAtTheSameTime) {
     }
     pusher.join();
     EXPECT_EQ(command.Count(), 0);
-    const auto positions = sink.Of(WM_TRANSFER_POSITION);
+    const auto positions = sink.Of<posted::TransferPosition>();
     ASSERT_EQ(positions.size(), static_cast<std::size_t>(kPackets));
     for (int i = 0; i < kPackets; ++i) {
-        EXPECT_EQ(positions[static_cast<std::size_t>(i)].wParam, static_cast<std::uintptr_t>(i + 1));
+        EXPECT_EQ(positions[static_cast<std::size_t>(i)].index, i + 1);
     }
 }
 

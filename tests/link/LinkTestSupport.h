@@ -15,16 +15,14 @@
 
 #include "link/HidBus.h"
 #include "link/HidEndpoint.h"
+#include "support/TestEnvironment.h"
 
 namespace link_test {
 
 // A private folder for sockets, removed afterwards. Short, so socket paths fit.
 class TempDir {
 public:
-    TempDir() {
-        char pattern[] = "/tmp/dsplinkXXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
+    TempDir() : path_(test_environment::FreshFolder("dsplink")) {}
     ~TempDir() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);

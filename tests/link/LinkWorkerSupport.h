@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <variant>
 #include <vector>
 
 #include "link/Clock.h"
@@ -19,81 +20,95 @@ namespace link_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Records every posted message with the clock time it was posted at, from any thread. A hook runs
+// Records every posted event with the clock time it was posted at, from any thread. A hook runs
 // on the posting thread, as a view's handler would decide what to do next.
 class TestSink : public MessageSink {
 public:
-    struct Message {
-        unsigned id;
-        std::uintptr_t wParam;
-        std::intptr_t lParam;
-        Clock::Duration at;
-        bool operator==(const Message& other) const {
-            return id == other.id && wParam == other.wParam && lParam == other.lParam;
-        }
-    };
-
     explicit TestSink(const Clock* clock = nullptr) : clock_(clock) {}
 
-    void Post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
-        std::function<void(unsigned)> hook;
+    void Post(PostedEvent event) override {
+        std::function<void(const PostedEvent&)> hook;
         {
             std::lock_guard lock(mutex_);
-            messages_.push_back({message, wParam, lParam, clock_ ? clock_->Now() : Clock::Duration{}});
+            events_.push_back(event);
+            times_.push_back(clock_ ? clock_->Now() : Clock::Duration{});
             hook = hook_;
         }
         changed_.notify_all();
         if (hook) {
-            hook(message);
+            hook(event);
         }
     }
 
-    void SetHook(std::function<void(unsigned)> hook) {
+    void SetHook(std::function<void(const PostedEvent&)> hook) {
         std::lock_guard lock(mutex_);
         hook_ = std::move(hook);
     }
 
-    // Waits (real time, bounded) until message has been posted count times.
-    bool WaitFor(unsigned message, int count = 1,
-                 std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) {
+    // Waits (real time, bounded) until an event of type E has been posted count times.
+    template <typename E>
+    bool WaitFor(int count = 1, std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, limit, [&] { return CountLocked(message) >= count; });
+        return changed_.wait_for(lock, limit, [&] { return CountLocked<E>() >= count; });
     }
 
-    int Count(unsigned message) const {
+    template <typename E>
+    int Count() const {
         std::lock_guard lock(mutex_);
-        return CountLocked(message);
+        return CountLocked<E>();
     }
 
-    std::vector<Message> Messages() const {
+    std::vector<PostedEvent> Events() const {
         std::lock_guard lock(mutex_);
-        return messages_;
+        return events_;
     }
 
-    std::vector<Message> Of(unsigned message) const {
+    // The events of type E in posting order.
+    template <typename E>
+    std::vector<E> Of() const {
         std::lock_guard lock(mutex_);
-        std::vector<Message> found;
-        std::copy_if(messages_.begin(), messages_.end(), std::back_inserter(found),
-                     [message](const Message& m) { return m.id == message; });
+        std::vector<E> found;
+        for (const PostedEvent& event : events_) {
+            if (const E* e = std::get_if<E>(&event)) {
+                found.push_back(*e);
+            }
+        }
+        return found;
+    }
+
+    // The clock times the events of type E were posted at.
+    template <typename E>
+    std::vector<Clock::Duration> TimesOf() const {
+        std::lock_guard lock(mutex_);
+        std::vector<Clock::Duration> found;
+        for (std::size_t i = 0; i < events_.size(); ++i) {
+            if (std::holds_alternative<E>(events_[i])) {
+                found.push_back(times_[i]);
+            }
+        }
         return found;
     }
 
     void Clear() {
         std::lock_guard lock(mutex_);
-        messages_.clear();
+        events_.clear();
+        times_.clear();
     }
 
 private:
-    int CountLocked(unsigned message) const {
-        return static_cast<int>(std::count_if(messages_.begin(), messages_.end(),
-                                              [message](const Message& m) { return m.id == message; }));
+    template <typename E>
+    int CountLocked() const {
+        return static_cast<int>(std::count_if(events_.begin(), events_.end(), [](const PostedEvent& event) {
+            return std::holds_alternative<E>(event);
+        }));
     }
 
     const Clock* clock_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<Message> messages_;
-    std::function<void(unsigned)> hook_;
+    std::vector<PostedEvent> events_;
+    std::vector<Clock::Duration> times_;
+    std::function<void(const PostedEvent&)> hook_;
 };
 
 // A reply frame as the unit sends it, from the sync bytes to the end byte. checkDelta spoils the
@@ -171,7 +186,7 @@ inline std::vector<SendData> ReadBackSequence() {
         packets.push_back(BuildBlockRead(0, kBlockOutput, channel, false));
         packets.back().m_nProgressIndex = index;
         if (channel == kImageOutputs - 1) {
-            packets.back().m_bEndsSequenceA = 1;
+            packets.back().m_bEndsSequenceA = true;
         } else {
             ++index;
         }

@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "link/ConnectionSession.h"
-#include "link/PostedMessages.h"
+#include "link/EventQueue.h"
 #include "link/ProcessClaimStore.h"
 #include "link/SessionFrontEnd.h"
 #include "link/SimulatedBus.h"
@@ -24,6 +25,13 @@
 #include "model/ModelMutex.h"
 #include "model/ZT350Doc.h"
 #include "sim/SimulatedUnit.h"
+#include "support/TestEnvironment.h"
+
+// The queue and lock of a session, for a test that stands in for the firmware sender.
+struct SessionQueue {
+    static KTVCommand& Of(ConnectionSession& session) { return session.Command(); }
+    static std::recursive_mutex& LockOf(ConnectionSession& session) { return session.LinkLock(); }
+};
 
 namespace session_test {
 
@@ -37,6 +45,10 @@ inline constexpr auto kPatience = 30000ms;  // real time; generous for sanitizer
 class RecordingFrontEnd : public SessionFrontEnd {
 public:
     void ShowMessage(SessionText text) override { shown.push_back(text); }
+    void ShowFailure(SessionText text, std::string_view detail) override {
+        details.emplace_back(detail);
+        ShowMessage(text);
+    }
     bool AskOkCancel(SessionText text) override {
         asked.push_back(text);
         return answerYes;
@@ -54,7 +66,7 @@ public:
         return slotName;
     }
     void ShowConnectState(bool connected) override { connectStates.push_back(connected); }
-    void ShowBusy(int mode) override {
+    void ShowBusy(BusyMode mode) override {
         busyModes.push_back(mode);
         busyShown = true;
     }
@@ -82,11 +94,12 @@ public:
 
     // What happened.
     std::vector<SessionText> shown;
+    std::vector<std::string> details;  // the reasons given with failure notices
     std::vector<SessionText> asked;
     std::vector<FileDialog> dialogs;
     std::vector<std::pair<int, std::string>> namePrompts;
     std::vector<bool> connectStates;
-    std::vector<int> busyModes;
+    std::vector<BusyMode> busyModes;
     bool busyShown = false;
     int hides = 0;
     std::vector<int> transferRanges;
@@ -130,8 +143,8 @@ public:
             if (std::chrono::steady_clock::now() > end) {
                 return false;
             }
-            if (const auto message = messages.Take(2ms)) {
-                session.OnMessage(message->id, message->wParam, message->lParam);
+            if (const auto event = messages.Take(2ms)) {
+                session.OnEvent(*event);
             }
         }
         return true;
@@ -152,22 +165,17 @@ public:
     }
 
     // Every packet queued so far has been answered: a poll marked to end a sequence on any reply
-    // goes last, and its WM_TRANSFER_DONE hides the transfer window once more.
+    // goes last, and its TransferDone hides the transfer window once more.
     bool Drain() {
         const int hides = frontEnd.hides;
-        SendData fence = BuildStatusPoll();
-        fence.m_bEndsOnAnyReply = 1;
-        {
-            std::lock_guard lock(session.LinkLock());
-            session.Command().Push(std::move(fence));
-        }
+        session.QueueFence();
         return PumpUntil([&] { return frontEnd.hides > hides || !session.Connected(); }) &&
                session.Connected();
     }
 
     CZT350Doc doc;
     RecordingFrontEnd frontEnd;
-    PostedMessages messages;
+    EventQueue messages;
     ConnectionSession session;
 };
 
@@ -217,18 +225,17 @@ public:
 class ConfigFolder {
 public:
     ConfigFolder() {
-        char pattern[] = "/tmp/dspcfgXXXXXX";
-        path_ = ::mkdtemp(pattern);
+        path_ = test_environment::FreshFolder("dspcfg");
         if (const char* old = ::getenv("XDG_CONFIG_HOME")) {
             saved_ = old;
         }
-        ::setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
+        test_environment::Set("XDG_CONFIG_HOME", path_.string());
     }
     ~ConfigFolder() {
         if (saved_) {
-            ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+            test_environment::Set("XDG_CONFIG_HOME", *saved_);
         } else {
-            ::unsetenv("XDG_CONFIG_HOME");
+            test_environment::Unset("XDG_CONFIG_HOME");
         }
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);

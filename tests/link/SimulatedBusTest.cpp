@@ -103,6 +103,24 @@ TEST_F(SimulatedBusTest, ARemovedUnitsDevicesStayDeadAfterItReturns) {
     EXPECT_EQ(notifications.Events().size(), 3u);
 }
 
+// As on Linux, where the kernel keeps a node's number while it is open: the unit leaves under its
+// path and comes back under a new one, which is a new device; the old path reaches nothing.
+TEST_F(SimulatedBusTest, AUnitBackUnderANewPathIsANewDevice) {
+    bus.SetNewPathOnReturn(true);
+    std::unique_ptr<HidDevice> before = bus.Open("sim:0");
+    ASSERT_NE(before, nullptr);
+    first->SignalRemoval();
+    first->SignalArrival();
+    EXPECT_EQ(notifications.Events(), (std::vector<Notifications::Event>{{false, "sim:0"}, {true, "sim:3"}}));
+    EXPECT_EQ(Paths(bus.Enumerate()), (std::vector<std::string>{"sim:3", "sim:2"}));
+    EXPECT_EQ(bus.Open("sim:0"), nullptr);
+    EXPECT_FALSE(RoundTrip(*before, 6));
+    std::unique_ptr<HidDevice> after = bus.Open("sim:3");
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(RoundTrip(*after, 7));
+    EXPECT_EQ(bus.Plug(std::make_shared<EchoEndpoint>()), "sim:4");  // no path is given twice
+}
+
 TEST_F(SimulatedBusTest, AUnitMayLeaveFromInsideAReport) {
     auto leaving = std::make_shared<LeavingEndpoint>(2);
     const std::string path = bus.Plug(leaving);

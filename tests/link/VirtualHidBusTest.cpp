@@ -176,6 +176,41 @@ TEST_F(VirtualHidBusTest, RemovalAndArrivalOfAnOpenUnitAreReported) {
     EXPECT_EQ(notifications.Events().size(), 2u);
 }
 
+// A server that moves its unit to a new socket on every return, the path a link to the current one:
+// the device's path is the socket, so the unit comes back under a new device path.
+TEST_F(VirtualHidBusTest, AUnitBackUnderANewSocketIsANewDevice) {
+    server->SetNewPathOnReturn(true);
+    ASSERT_TRUE(server->Listen(path));
+    const std::string first = path + ".0";
+    const std::string second = path + ".1";
+    ASSERT_EQ(bus.Enumerate().size(), 1u);
+    EXPECT_EQ(bus.Enumerate()[0].path, first);
+    std::unique_ptr<HidDevice> device = bus.Open(first);
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(bus.Watch(notifications.Arrival(), notifications.Removal()));
+
+    server->Remove();
+    EXPECT_EQ(notifications.WaitFor(1), (std::vector<Notifications::Event>{{false, first}}));
+    device.reset();
+    server->Arrive();
+    EXPECT_EQ(notifications.WaitFor(2), (std::vector<Notifications::Event>{{false, first}, {true, second}}));
+    EXPECT_EQ(server->SocketPath(), second);
+    ASSERT_EQ(bus.Enumerate().size(), 1u);
+    EXPECT_EQ(bus.Enumerate()[0].path, second);
+    EXPECT_EQ(bus.Open(first), nullptr);
+    device = bus.Open(second);
+    ASSERT_NE(device, nullptr);
+    HidReport answer{};
+    ASSERT_TRUE(device->SetOutputReport(Pattern(8)));
+    ASSERT_TRUE(device->GetInputReport(answer));
+    EXPECT_EQ(answer, Pattern(8));
+    device.reset();
+    bus.Unwatch();
+    server->Stop();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+    EXPECT_FALSE(std::filesystem::exists(second));
+}
+
 TEST_F(VirtualHidBusTest, AUnitThatComesAndGoesWhileNothingIsOpenIsReported) {
     ASSERT_TRUE(bus.Watch(notifications.Arrival(), notifications.Removal()));
     std::this_thread::sleep_for(kFastTiming.arrivalCheck * 2);

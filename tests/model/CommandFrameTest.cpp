@@ -76,15 +76,15 @@ TEST_F(CommandFrameTest, LinkFlagFollowsTheOutputsGroup) {
         {2, 17, 1},
         {2, 0, 1},
         {2, 30, 1},
-        {2, kItemBasic, 0},
-        {2, kItemCrossover, 1},
-        {2, kItemMixA, 1},
-        {2, kItemMixB, 0},
-        {2, kItemLimiter, 0},
-        {2, kItemName, 0},
+        {2, OutBlock::kBasicItem, 0},
+        {2, OutBlock::kCrossoverItem, 1},
+        {2, OutBlock::kMixItemA, 1},
+        {2, OutBlock::kMixItemB, 0},
+        {2, OutBlock::kLimiterItem, 0},
+        {2, OutBlock::kNameItem, 0},
         {3, 5, 1},
         {1, 17, 0},
-        {1, kItemCrossover, 0},
+        {1, OutBlock::kCrossoverItem, 0},
     };
     for (const auto& c : cases) {
         const SendData packet = BuildItemWrite(kBlockOutput, c.channel, c.item);
@@ -101,7 +101,7 @@ TEST_F(CommandFrameTest, LinkFlagFollowsTheOutputsGroup) {
 TEST_F(CommandFrameTest, ItemsCarryTheirBytesOfTheBlock) {
     auto block = OutputBlock(5);
     std::iota(block.begin(), block.end(), std::uint8_t{1});
-    for (int item = 0; item <= kItemName; ++item) {
+    for (int item = 0; item <= OutBlock::kNameItem; ++item) {
         const SendData packet = BuildItemWrite(kBlockOutput, 5, item);
         ExpectWellFormed(packet);
         ASSERT_EQ(packet.Length(), 24);
@@ -109,15 +109,15 @@ TEST_F(CommandFrameTest, ItemsCarryTheirBytesOfTheBlock) {
         EXPECT_TRUE(std::equal(payload.begin(), payload.end(), block.begin() + 8 * item)) << item;
     }
     // The name item: bytes 288..295, so only the first six name characters (290..295) travel.
-    const SendData name = BuildItemWrite(kBlockOutput, 5, kItemName);
+    const SendData name = BuildItemWrite(kBlockOutput, 5, OutBlock::kNameItem);
     EXPECT_EQ(name.Payload()[2], block[290]);
     EXPECT_EQ(name.Payload()[7], block[295]);
 
     // Input items: microphone channel 0 and music channel 2 (block 0 of the music area).
     auto live = TheDeviceImage().Live();
     std::iota(live.begin() + kImageMicOffset, live.begin() + kImageOutputOffset, std::uint8_t{0});
-    const SendData mic = BuildItemWrite(kBlockMic, 0, kInputItemBasic);
-    const SendData music = BuildItemWrite(kBlockMusic, 2, kInputItemGate);
+    const SendData mic = BuildItemWrite(kBlockMic, 0, InBlock::kBasicItem);
+    const SendData music = BuildItemWrite(kBlockMusic, 2, InBlock::kGateItem);
     EXPECT_EQ(mic.Payload()[0], live[kImageMicOffset + 72]);
     EXPECT_EQ(music.Payload()[0], live[kImageMusicOffset + 88]);
     EXPECT_EQ(music.Channel(), 2);

@@ -168,6 +168,15 @@ TEST_F(TextRoutineTest, PaddedCopyCutsToTheFieldAndAlwaysTerminates) {
     expected.resize(16, 0);
     EXPECT_EQ(large, expected);
     EXPECT_TRUE(notices.empty());
+
+    // Between characters of the unit's character set: the fourth two-byte character would end on
+    // the terminator's place, so it stays out whole.
+    PaddedTextCopy(small, "\xD6\xD0\xCE\xC4\xD7\xD6\xB7\xFB");  // 中文字符 in GBK
+    EXPECT_EQ(small, (Bytes{0xD6, 0xD0, 0xCE, 0xC4, 0xD7, 0xD6, 0, 0}));
+    PaddedTextCopy(small, "ABCDE\xD6\xD0");  // 7 bytes: all of it fits
+    EXPECT_EQ(small, (Bytes{'A', 'B', 'C', 'D', 'E', 0xD6, 0xD0, 0}));
+    PaddedTextCopy(small, "ABCDEF\xD6\xD0");
+    EXPECT_EQ(small, (Bytes{'A', 'B', 'C', 'D', 'E', 'F', 0, 0}));
 }
 
 TEST_F(TextRoutineTest, StrictCopyRefusesTextThatDoesNotFitWithItsTerminator) {

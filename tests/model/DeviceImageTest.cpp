@@ -9,7 +9,7 @@
 #include "ImageFixture.h"
 #include "model/BlockLayout.h"
 #include "model/DeviceImage.h"
-#include "model/Messages.h"
+#include "model/PostedEvents.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ struct BlockRoute {
     int marker;
     int storeSlot;       // 0 = live image
     std::size_t offset;  // in the chosen image
-    std::vector<RecordingSink::Message> posted;
+    std::vector<PostedEvent> posted;
 };
 
 TEST_F(DeviceImageTest, BlockRepliesLandInTheLiveImageOrTheirStoredSlot) {
@@ -153,16 +153,16 @@ TEST_F(DeviceImageTest, BlockRepliesLandInTheLiveImageOrTheirStoredSlot) {
         {kBlockMusic, 2, 6, 0xAB, 6, 296, {}},
         {kBlockOutput, 0, 0, 0xAB, 0, 408, {}},
         {kBlockOutput, 5, 2, 0xAB, 2, 408 + 5 * 298, {}},
-        {kBlockOutput, 7, 0, 0xAB, 0, 408 + 7 * 298, {{WM_READBACK_DONE, 0, 0}}},
-        {kBlockOutput, 7, 0, 0, 0, 408 + 7 * 298, {{WM_READBACK_DONE, 0, 0}}},
-        {kBlockOutput, 7, 4, 0, 0, 408 + 7 * 298, {{WM_READBACK_DONE, 4, 0}}},
+        {kBlockOutput, 7, 0, 0xAB, 0, 408 + 7 * 298, {posted::ReadBackDone{0}}},
+        {kBlockOutput, 7, 0, 0, 0, 408 + 7 * 298, {posted::ReadBackDone{0}}},
+        {kBlockOutput, 7, 4, 0, 0, 408 + 7 * 298, {posted::ReadBackDone{4}}},
         {kBlockOutput, 7, 3, 0xAB, 3, 408 + 7 * 298, {}},
-        {kBlockOutput, 7, 6, 0xAB, 6, 408 + 7 * 298, {{WM_SLOTS_READ_DONE, 6, 0}}},
+        {kBlockOutput, 7, 6, 0xAB, 6, 408 + 7 * 298, {posted::SlotsReadDone{}}},
         {kBlockOutput, 7, 20, 0xAB, 20, 408 + 7 * 298, {}},
         {kBlockEffect, 0, 0, 0xAB, 0, 32, {}},
         {kBlockEffect, 0, 5, 0xAB, 5, 32, {}},
         {kBlockEffect, 0, 5, 0, 0, 32, {}},
-        {kBlockEffect, 0, 25, 0, 0, 32, {{WM_EFFECT_RECORD, 25, 0}}},
+        {kBlockEffect, 0, 25, 0, 0, 32, {posted::EffectRecord{25}}},
     };
     for (const auto& route : routes) {
         SCOPED_TRACE(testing::Message() << "block " << route.blockType << " channel " << route.channel
@@ -175,7 +175,7 @@ TEST_F(DeviceImageTest, BlockRepliesLandInTheLiveImageOrTheirStoredSlot) {
                                    : route.blockType == kBlockEffect ? 96
                                                                      : 112;
         const auto payload = Pattern(length, static_cast<std::uint8_t>(route.slot + 7));
-        ASSERT_TRUE(TheDeviceImage().DeviceImage(
+        ASSERT_TRUE(TheDeviceImage().ApplyReply(
             Reply(route.slot, route.blockType, route.channel, route.marker, payload)));
 
         auto target =
@@ -198,26 +198,25 @@ TEST_F(DeviceImageTest, BlockRepliesLandInTheLiveImageOrTheirStoredSlot) {
 TEST_F(DeviceImageTest, MarkedEffectRecordsFillThePresetTable) {
     const auto payload = Pattern(96, 1);
     for (int number = 21; number <= 40; ++number) {
-        ASSERT_TRUE(TheDeviceImage().DeviceImage(Reply(number, kBlockEffect, 0, 0xAB, payload)));
+        ASSERT_TRUE(TheDeviceImage().ApplyReply(Reply(number, kBlockEffect, 0, 0xAB, payload)));
         const auto record = TheDeviceImage().EffectPreset(number);
         EXPECT_TRUE(std::equal(payload.begin(), payload.end(), record.begin() + 16)) << number;
         EXPECT_EQ(record[15], 0);
     }
-    EXPECT_EQ(sink.messages, (std::vector<RecordingSink::Message>{{WM_EFFECT_PRESETS_DONE, 40, 0}}));
+    EXPECT_EQ(sink.messages, (std::vector<PostedEvent>{posted::EffectPresetsDone{40}}));
 }
 
 TEST_F(DeviceImageTest, SystemItemsFillTheSystemArea) {
     CDeviceImage& image = TheDeviceImage();
-    ASSERT_TRUE(image.DeviceImage(Reply(0, kBlockSystem, kSysMaster, 0, {3, 0, 42, 0, 7, 0, 0, 0})));
-    ASSERT_TRUE(image.DeviceImage(Reply(0, kBlockSystem, kSysSpeakerTypes, 0, Pattern(16, 1))));
-    ASSERT_TRUE(image.DeviceImage(Reply(0, kBlockSystem, kSysAuxLevels, 0, {100, 0, 150, 0, 250, 0, 0, 0})));
-    ASSERT_TRUE(
-        image.DeviceImage(Reply(0, kBlockSystem, kSysSourceVolume, 0, {10, 20, 30, 40, 50, 0, 0, 0})));
+    ASSERT_TRUE(image.ApplyReply(Reply(0, kBlockSystem, kSysMaster, 0, {3, 0, 42, 0, 7, 0, 0, 0})));
+    ASSERT_TRUE(image.ApplyReply(Reply(0, kBlockSystem, kSysSpeakerTypes, 0, Pattern(16, 1))));
+    ASSERT_TRUE(image.ApplyReply(Reply(0, kBlockSystem, kSysAuxLevels, 0, {100, 0, 150, 0, 250, 0, 0, 0})));
+    ASSERT_TRUE(image.ApplyReply(Reply(0, kBlockSystem, kSysSourceVolume, 0, {10, 20, 30, 40, 50, 0, 0, 0})));
     EXPECT_TRUE(sink.messages.empty());
-    ASSERT_TRUE(image.DeviceImage(Reply(0, kBlockSystem, kSysPanelSettings, 0, {1, 2, 3, 0, 0, 0, 0, 0})));
+    ASSERT_TRUE(image.ApplyReply(Reply(0, kBlockSystem, kSysPanelSettings, 0, {1, 2, 3, 0, 0, 0, 0, 0})));
     const std::string identity = "DSP-K720T-EQ-V1.2";
     ASSERT_TRUE(
-        image.DeviceImage(Reply(0, kBlockSystem, kSysIdentity, 0, {identity.begin(), identity.end()})));
+        image.ApplyReply(Reply(0, kBlockSystem, kSysIdentity, 0, {identity.begin(), identity.end()})));
 
     const SystemArea& system = image.System();
     EXPECT_EQ(image.MasterVolume(), 42);
@@ -229,24 +228,22 @@ TEST_F(DeviceImageTest, SystemItemsFillTheSystemArea) {
     EXPECT_EQ(system.sourceVolume[2], 30);
     EXPECT_EQ(system.panelSettings[2], 3);
     EXPECT_EQ(std::string(system.identity.begin(), system.identity.begin() + 17), identity);
-    EXPECT_EQ(sink.messages,
-              (std::vector<RecordingSink::Message>{{WM_PANEL_SETTINGS, 0, 0}, {WM_DEVICE_IDENTITY, 0, 0}}));
+    EXPECT_EQ(sink.messages, (std::vector<PostedEvent>{posted::PanelSettings{}, posted::DeviceIdentity{}}));
 }
 
 TEST_F(DeviceImageTest, SlotNameKeepsThirteenCharactersAndTwoBlanks) {
     const std::string name = "ABCDEFGHIJKLMNO";
     std::vector<std::uint8_t> payload(name.begin(), name.end());
     payload.push_back(0);
-    ASSERT_TRUE(TheDeviceImage().DeviceImage(Reply(0, kBlockSystem, kSysSlotName, 0, payload)));
-    ASSERT_TRUE(TheDeviceImage().DeviceImage(Reply(4, kBlockSystem, kSysSlotName, 0, payload)));
+    ASSERT_TRUE(TheDeviceImage().ApplyReply(Reply(0, kBlockSystem, kSysSlotName, 0, payload)));
+    ASSERT_TRUE(TheDeviceImage().ApplyReply(Reply(4, kBlockSystem, kSysSlotName, 0, payload)));
     const auto live = TheDeviceImage().Live();
     const auto slot4 = TheDeviceImage().Store(4);
     EXPECT_EQ(std::string(live.begin(), live.begin() + 15), "ABCDEFGHIJKLM  ");
     EXPECT_EQ(std::string(slot4.begin(), slot4.begin() + 16), std::string("ABCDEFGHIJKLM  ") + '\0');
     EXPECT_EQ(TheDeviceImage().Store(3)[0], ' ');
     // Posted, not sent: the worker never waits for the user interface.
-    EXPECT_EQ(sink.messages,
-              (std::vector<RecordingSink::Message>{{WM_SLOT_NAME, 0, 0}, {WM_SLOT_NAME, 0, 0}}));
+    EXPECT_EQ(sink.messages, (std::vector<PostedEvent>{posted::SlotName{}, posted::SlotName{}}));
 }
 
 TEST_F(DeviceImageTest, StatusPollIsTrustedFromTheFifteenthReplyOn) {
@@ -257,22 +254,22 @@ TEST_F(DeviceImageTest, StatusPollIsTrustedFromTheFifteenthReplyOn) {
                       static_cast<std::uint8_t>(source), 0, 0, 0, 0, 0});
     };
     for (int i = 1; i <= 14; ++i) {
-        ASSERT_TRUE(image.DeviceImage(poll(30, 1, 0)));
+        ASSERT_TRUE(image.ApplyReply(poll(30, 1, 0)));
     }
     EXPECT_TRUE(sink.messages.empty());
-    ASSERT_TRUE(image.DeviceImage(poll(30, 1, 0)));
-    EXPECT_EQ(sink.messages, (std::vector<RecordingSink::Message>{{WM_UNIT_VOLUME, 30, 0}}));
+    ASSERT_TRUE(image.ApplyReply(poll(30, 1, 0)));
+    EXPECT_EQ(sink.messages, (std::vector<PostedEvent>{posted::UnitVolume{30}}));
 
     // One message per reply, source first, then volume, then the master switch; equal: none.
-    const std::vector<std::pair<std::vector<std::uint8_t>, std::vector<RecordingSink::Message>>> cases = {
-        {poll(30, 0, 2), {{WM_UNIT_SOURCE, 2, 0}}},
-        {poll(30, 0, 0), {{WM_UNIT_VOLUME, 30, 0}}},
-        {poll(60, 0, 0), {{WM_UNIT_MASTER_ON, 0, 0}}},
+    const std::vector<std::pair<std::vector<std::uint8_t>, std::vector<PostedEvent>>> cases = {
+        {poll(30, 0, 2), {posted::UnitSource{2}}},
+        {poll(30, 0, 0), {posted::UnitVolume{30}}},
+        {poll(60, 0, 0), {posted::UnitMasterOn{0}}},
         {poll(60, 1, 0), {}},
     };
     for (const auto& [frame, expected] : cases) {
         sink.messages.clear();
-        ASSERT_TRUE(image.DeviceImage(frame));
+        ASSERT_TRUE(image.ApplyReply(frame));
         EXPECT_EQ(sink.messages, expected);
     }
 
@@ -280,11 +277,11 @@ TEST_F(DeviceImageTest, StatusPollIsTrustedFromTheFifteenthReplyOn) {
     image.ResetPollHoldOff();
     sink.messages.clear();
     for (int i = 1; i <= 14; ++i) {
-        ASSERT_TRUE(image.DeviceImage(poll(10, 1, 0)));
+        ASSERT_TRUE(image.ApplyReply(poll(10, 1, 0)));
     }
     EXPECT_TRUE(sink.messages.empty());
-    ASSERT_TRUE(image.DeviceImage(poll(10, 1, 0)));
-    EXPECT_EQ(sink.messages, (std::vector<RecordingSink::Message>{{WM_UNIT_VOLUME, 10, 0}}));
+    ASSERT_TRUE(image.ApplyReply(poll(10, 1, 0)));
+    EXPECT_EQ(sink.messages, (std::vector<PostedEvent>{posted::UnitVolume{10}}));
 }
 
 TEST_F(DeviceImageTest, GarbledRepliesChangeNothing) {
@@ -311,7 +308,7 @@ TEST_F(DeviceImageTest, GarbledRepliesChangeNothing) {
         Reply(0, 5, 0, 0, Pattern(8, 1)),
     };
     for (const auto& frame : frames) {
-        EXPECT_FALSE(image.DeviceImage(frame)) << "frame of " << frame.size() << " bytes";
+        EXPECT_FALSE(image.ApplyReply(frame)) << "frame of " << frame.size() << " bytes";
     }
     EXPECT_TRUE(Snapshot(image) == before);
     EXPECT_TRUE(sink.messages.empty());

@@ -227,7 +227,7 @@ TEST_F(FilterTest, CopyValuesTakesParametersButKeepsPlaceAndFlags) {
     source.SetGraphic(1);
 
     band.SetBandIndex(3);
-    band.SetLayoutMode(1);
+    band.SetLayoutMode(FilterLayout::kBand);
     band.CopyValues(source);
     EXPECT_EQ(band.GetFrequency(), 2500);
     EXPECT_EQ(band.GetSentFrequency(), 2500);
@@ -256,14 +256,4 @@ TEST_F(FilterTest, ResetBandReturnsToAFlatBand) {
     EXPECT_EQ(band.GetBandwidthCode(), kDefaultBandwidthCode);
     EXPECT_EQ(band.GetFlat(), 1);
     EXPECT_EQ(band.GetGain(), 0.0);
-}
-
-TEST_F(FilterTest, LinkedControlFollowsUserSetCrossovers) {
-    std::vector<int> told;
-    band.SetLinkedControl([&told](int hz) { told.push_back(hz); });
-    band.SetFrequency(300, true);  // a band (layout 1): not told
-    band.SetLayoutMode(0);
-    band.SetFrequency(400, false);  // not from the user: not told
-    band.SetFrequency(500, true);
-    EXPECT_EQ(told, std::vector<int>{500});
 }

@@ -12,22 +12,11 @@
 #include "model/DeviceImage.h"
 #include "model/MessageSink.h"
 
-// Records every posted message.
+// Records every posted event.
 class RecordingSink : public MessageSink {
 public:
-    struct Message {
-        unsigned id;
-        std::uintptr_t wParam;
-        std::intptr_t lParam;
-        bool operator==(const Message&) const = default;
-        friend void PrintTo(const Message& m, std::ostream* os) {
-            *os << "{" << m.id << ", " << m.wParam << ", " << m.lParam << "}";
-        }
-    };
-    void Post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
-        messages.push_back({message, wParam, lParam});
-    }
-    std::vector<Message> messages;
+    void Post(PostedEvent event) override { messages.push_back(event); }
+    std::vector<PostedEvent> messages;
 };
 
 // Fresh process-wide state for every test: defaults of the image and the model globals, a sink

@@ -21,7 +21,7 @@ TEST_F(KTVEQTest, OutputBuilderMakesThirtyOneBandsAndTwoCrossovers) {
         EXPECT_EQ(f.GetSentFrequency(), kOutputBandCentres[i]);
         EXPECT_EQ(f.GetKind(), kKindPeaking);
         EXPECT_EQ(eq.GetBandIndex(i), i);
-        EXPECT_EQ(f.GetLayoutMode(), 1);
+        EXPECT_EQ(f.GetLayoutMode(), FilterLayout::kBand);
         EXPECT_EQ(f.GetChanged(), 0);
     }
     struct Crossover {
@@ -36,7 +36,7 @@ TEST_F(KTVEQTest, OutputBuilderMakesThirtyOneBandsAndTwoCrossovers) {
         EXPECT_EQ(c.f.GetSentFrequency(), c.hz);
         EXPECT_EQ(c.f.GetBandIndex(), 32);
         EXPECT_EQ(c.f.GetRangeClass(), 9);
-        EXPECT_EQ(c.f.GetLayoutMode(), 0);
+        EXPECT_EQ(c.f.GetLayoutMode(), FilterLayout::kCrossover);
         EXPECT_EQ(c.f.GetFamily(), kFamilyButterworth);
         EXPECT_EQ(c.f.GetSlope(), 2);
         EXPECT_EQ(c.f.GetAltSlopeList(), 0);

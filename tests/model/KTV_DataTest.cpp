@@ -304,7 +304,7 @@ TEST_F(TrackerTest, EditsDuringScansAreNeverLost) {
         while (editing.load()) {
             const SendData packet = data->NextChange();
             EXPECT_FALSE(packet.Empty());
-            TheDeviceImage().DeviceImage(poll);
+            TheDeviceImage().ApplyReply(poll);
         }
     });
     for (int i = 1; i <= 2000; ++i) {

@@ -62,19 +62,20 @@ TEST_F(ProgramRestoreTest, RestoringSendsOnlyWhatDiffers) {
     };
     const std::vector<Case> cases = {
         {"band gain", [](CKTV_Data& d) { d.GetOutput(2).GetBand(7).SetGainCode(150); }, {{2, 7}}},
-        {"channel gain", [](CKTV_Data& d) { d.GetOutput(5).SetGain(40); }, {{5, kItemBasic}}},
+        {"channel gain", [](CKTV_Data& d) { d.GetOutput(5).SetGain(40); }, {{5, OutBlock::kBasicItem}}},
         {"high-pass family",
          [](CKTV_Data& d) { d.GetOutput(0).GetHighPass().SetFamily(1, true); },
-         {{0, kItemCrossover}}},
+         {{0, OutBlock::kCrossoverItem}}},
         {"mix level 10",
          [](CKTV_Data& d) {
              auto mix = d.GetOutput(3).GetMix();
              mix[10] = 77;
              d.GetOutput(3).SetMixB(mix);
          },
-         {{3, kItemMixB}}},
-        {"limiter", [](CKTV_Data& d) { d.GetOutput(6).SetLimitRelease(2); }, {{6, kItemLimiter}}},
-        {"name", [](CKTV_Data& d) { d.GetOutput(1).SetName("Sub"); }, {{1, kItemName}}},
+         {{3, OutBlock::kMixItemB}}},
+        {"limiter", [](CKTV_Data& d) { d.GetOutput(6).SetLimitRelease(2); }, {{6, OutBlock::kLimiterItem}}},
+        {"name", [](CKTV_Data& d) { d.GetOutput(1).SetName("Sub"); }, {{1, OutBlock::kNameItem}}},
+        {"name in Chinese", [](CKTV_Data& d) { d.GetOutput(4).SetName("低音"); }, {{4, OutBlock::kNameItem}}},
         {"one band on two channels",
          [](CKTV_Data& d) {
              d.GetOutput(0).GetBand(3).SetBandwidthCode(40);
@@ -100,6 +101,9 @@ TEST_F(ProgramRestoreTest, RestoringSendsOnlyWhatDiffers) {
         RestoreProgram(*data, after);
         EXPECT_EQ(Drain(), c.sent);
         EXPECT_EQ(ProgramState::Capture(*data), after);
+        if (c.name == "name in Chinese") {
+            EXPECT_EQ(data->GetOutput(4).GetName(), "低音") << "restored in the unit's character set";
+        }
         RestoreProgram(*data, before);
         Drain();
     }

@@ -206,14 +206,67 @@ TEST_F(DocTest, DamagedFilesChangeNothing) {
 
     // The same through files.
     WriteFile(folder / "short.dsps", resized(program, -1));
-    WriteFile(folder / "long.dspa", resized(all, 1));
+    WriteFile(folder / "short.dspa", resized(all, -1));
     WriteFile(folder / "marker.dsps", offByOne(program, 15));
+    WriteFile(folder / "long-marker.dsps", resized(offByOne(program, 15), 100));
     EXPECT_EQ(doc->LoadProgramFile(folder / "short.dsps"), FileResult::BadFile);
-    EXPECT_EQ(doc->LoadAllPresetsFile(folder / "long.dspa"), FileResult::BadFile);
+    EXPECT_EQ(doc->LoadAllPresetsFile(folder / "short.dspa"), FileResult::BadFile);
     EXPECT_EQ(doc->LoadProgramFile(folder / "marker.dsps"), FileResult::BadFile);
+    EXPECT_EQ(doc->LoadProgramFile(folder / "long-marker.dsps"), FileResult::BadFile);
     EXPECT_EQ(doc->LoadProgramFile(folder / "missing.dsps"), FileResult::CannotOpen);
     EXPECT_EQ(doc->LoadProgramFile(folder), FileResult::CannotOpen);
     EXPECT_TRUE(World(*doc) == before);
+}
+
+TEST_F(DocTest, NamesGoBackAsTheFileHadThemAndNewOnesInTheUnitsCharacterSet) {
+    Bytes file = doc->SerializeProgram();
+    const auto put = [&file](std::size_t at, const std::string& bytes) {
+        std::copy(bytes.begin(), bytes.end(),
+                  file.begin() + static_cast<std::ptrdiff_t>(CZT350Doc::kMarkerSize + at));
+    };
+    // Bytes the unit's character set has no character for, as a unit's memory may hold.
+    put(OutputBlockOffset(2) + OutBlock::kName, std::string("\x81\xFFZ\0\0\0\0\0", 8));
+    put(kImageMicOffset + InBlock::kName, std::string("\xD6\xD0\xFF\xFF"
+                                                      "A\0\0\0",
+                                                      8));
+    ASSERT_TRUE(doc->SerializeProgram(file));
+    EXPECT_EQ(doc->SerializeProgram(), file);
+    EXPECT_EQ(Data().GetMic(0).GetName(),
+              "中\xEF\xBF\xBD\xEF\xBF\xBD"
+              "A");
+
+    // A name given to a record is stored in the unit's character set.
+    Data().GetOutput(3).SetName("后门");
+    const Bytes saved = doc->SerializeProgram();
+    const auto name = saved.begin() + static_cast<std::ptrdiff_t>(CZT350Doc::kMarkerSize +
+                                                                  OutputBlockOffset(3) + OutBlock::kName);
+    EXPECT_EQ(Bytes(name, name + 8), (Bytes{0xBA, 0xF3, 0xC3, 0xC5, 0, 0, 0, 0}));
+    EXPECT_EQ(Data().GetOutput(3).GetName(), "后门");
+}
+
+TEST_F(DocTest, LongerFilesLoadByTheirLeadingBytes) {
+    MakeTuning();
+    Bytes program = doc->SerializeProgram();
+    Bytes all = doc->SerializeAllPresets();
+    program.resize(program.size() + 7, 0xEE);
+    all.resize(all.size() + CZT350Doc::kProgramFileSize, 0xEE);  // as if a program file followed
+    WriteFile(folder / "long.dsps", program);
+    WriteFile(folder / "long.dspa", all);
+
+    doc = std::make_unique<CZT350Doc>();
+    TheDeviceImage().InitImage();
+    std::size_t ignored = 0;
+    ASSERT_EQ(doc->LoadProgramFile(folder / "long.dsps", &ignored), FileResult::Ok);
+    EXPECT_EQ(ignored, 7u);
+    EXPECT_EQ(Data().GetOutput(2).GetGain(), 45);
+    ASSERT_EQ(doc->LoadAllPresetsFile(folder / "long.dspa", &ignored), FileResult::Ok);
+    EXPECT_EQ(ignored, CZT350Doc::kProgramFileSize);
+    EXPECT_EQ(TheDeviceImage().MasterVolume(), 33);
+    EXPECT_EQ(TheDeviceImage().Store(3)[100], 3);
+    // A file of the right size ignores nothing.
+    ASSERT_EQ(doc->SaveProgramFile(folder / "exact.dsps"), FileResult::Ok);
+    ASSERT_EQ(doc->LoadProgramFile(folder / "exact.dsps", &ignored), FileResult::Ok);
+    EXPECT_EQ(ignored, 0u);
 }
 
 TEST_F(DocTest, FilesOnDisk) {
@@ -233,7 +286,9 @@ TEST_F(DocTest, FilesOnDisk) {
     ASSERT_EQ(doc->LoadAllPresetsFile(all), FileResult::Ok);
     EXPECT_EQ(TheDeviceImage().MasterVolume(), 33);
 
-    EXPECT_EQ(doc->SaveProgramFile(folder / "no-such-folder" / "x.dsps"), FileResult::CannotWrite);
+    std::string problem;
+    EXPECT_EQ(doc->SaveProgramFile(folder / "no-such-folder" / "x.dsps", &problem), FileResult::CannotWrite);
+    EXPECT_FALSE(problem.empty());
 }
 
 }  // namespace

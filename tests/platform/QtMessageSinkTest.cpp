@@ -12,9 +12,7 @@
 namespace {
 
 struct Delivered {
-    unsigned message;
-    std::uintptr_t wParam;
-    std::intptr_t lParam;
+    PostedEvent event;
     bool onUiThread;
 };
 
@@ -31,46 +29,51 @@ void PumpUntil(const std::function<bool()>& done) {
 TEST(QtMessageSink, DeliversLaterOnTheUiThreadInPostingOrderAcrossThreads) {
     std::vector<Delivered> got;
     QThread* ui = QThread::currentThread();
-    QtMessageSink sink([&](unsigned m, std::uintptr_t w, std::intptr_t l) {
-        got.push_back({m, w, l, QThread::currentThread() == ui});
+    QtMessageSink sink([&](const PostedEvent& event) {
+        got.push_back({event, QThread::currentThread() == ui});
     });
 
-    sink.Post(1134, 1, -1);
+    sink.Post(posted::ReadBackDone{-1});
     EXPECT_TRUE(got.empty()) << "posting must not deliver synchronously";
 
+    // Two threads, each posting its own kind of event with a running count.
     constexpr int kPerThread = 500;
-    auto worker = [&sink](unsigned message) {
+    std::thread a([&sink] {
         for (int i = 0; i < kPerThread; ++i) {
-            sink.Post(message, static_cast<std::uintptr_t>(i), 0);
+            sink.Post(posted::TransferPosition{i});
         }
-    };
-    std::thread a(worker, 1187u);
-    std::thread b(worker, 1188u);
+    });
+    std::thread b([&sink] {
+        for (int i = 0; i < kPerThread; ++i) {
+            sink.Post(posted::UpgradeProgress{i});
+        }
+    });
     a.join();
     b.join();
 
     PumpUntil([&] { return got.size() == 1 + 2 * kPerThread; });
     ASSERT_EQ(got.size(), 1u + 2 * kPerThread);
-    EXPECT_EQ(got[0].message, 1134u);
-    EXPECT_EQ(got[0].lParam, -1);
-    // Each thread's messages arrive in the order that thread posted them.
-    std::uintptr_t next1187 = 0, next1188 = 0;
+    EXPECT_EQ(got[0].event, PostedEvent{posted::ReadBackDone{-1}});
+    // Each thread's events arrive in the order that thread posted them.
+    int nextA = 0, nextB = 0;
     for (const Delivered& d : got) {
         EXPECT_TRUE(d.onUiThread);
-        if (d.message == 1187) {
-            EXPECT_EQ(d.wParam, next1187++);
-        } else if (d.message == 1188) {
-            EXPECT_EQ(d.wParam, next1188++);
+        if (const auto* position = std::get_if<posted::TransferPosition>(&d.event)) {
+            EXPECT_EQ(position->index, nextA++);
+        } else if (const auto* progress = std::get_if<posted::UpgradeProgress>(&d.event)) {
+            EXPECT_EQ(progress->position, nextB++);
         }
     }
+    EXPECT_EQ(nextA, kPerThread);
+    EXPECT_EQ(nextB, kPerThread);
 }
 
 TEST(QtMessageSink, DropsMessagesStillQueuedWhenDestroyed) {
     int calls = 0;
     {
-        QtMessageSink sink([&](unsigned, std::uintptr_t, std::intptr_t) { ++calls; });
-        sink.Post(1, 0, 0);
-        sink.Post(2, 0, 0);
+        QtMessageSink sink([&](const PostedEvent&) { ++calls; });
+        sink.Post(posted::LinkFailed{});
+        sink.Post(posted::SlotName{});
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);

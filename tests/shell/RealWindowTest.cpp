@@ -71,7 +71,7 @@ struct Geometry {
 class RealWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "xprop"}) {
+        for (const char* tool : {"Xvfb", "xdotool", "xprop", "xwininfo"}) {
             ASSERT_TRUE(OnPath(tool)) << tool << " is missing: scripts/install-deps installs it";
         }
         char pattern[] = "/tmp/dspwindowXXXXXX";
@@ -98,7 +98,7 @@ protected:
         display_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                      "1600x900x24", "-nolisten", "tcp"},
-            ChildProcess::Options{{}, (folder_ / "xvfb.log").string(), fds[1]});
+            ChildProcess::Options{{}, (folder_ / "xvfb.log").string(), fds[1], {}});
         ::close(fds[1]);
         std::string number;
         pollfd ready{fds[0], POLLIN, 0};
@@ -125,7 +125,7 @@ protected:
         fs::remove(dump_, ignored);
         unit_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{DSPTOOL_PATH, "simulate", "--listen", socket_, "--dump", dump_.string()},
-            ChildProcess::Options{environment_, (folder_ / "unit.log").string(), -1});
+            ChildProcess::Options{environment_, (folder_ / "unit.log").string(), -1, {}});
         ASSERT_TRUE(unit_->Started());
         ASSERT_TRUE(WaitUntil([&] { return fs::exists(socket_); }, 10s)) << ReadText(folder_ / "unit.log");
     }
@@ -133,7 +133,7 @@ protected:
     void StartProgram() {
         program_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{DSPTUNE_PATH, "--lang", "en", "--virtual-hid", socket_},
-            ChildProcess::Options{environment_, ProgramLog().string(), -1});
+            ChildProcess::Options{environment_, ProgramLog().string(), -1, {}});
         ASSERT_TRUE(program_->Started());
     }
 
@@ -179,11 +179,36 @@ protected:
         return found == 4 ? std::optional<Geometry>(g) : std::nullopt;
     }
 
+    // Main windows, whatever program name follows the title.
+    std::vector<std::string> MainWindows() const {
+        return Windows(std::string(kMainWindowName) + "( - .*)?");
+    }
+
+    // Of the given windows, the one highest in the stacking order (xwininfo lists the root's
+    // children from the top down); empty when none is listed.
+    std::string TopOf(const std::vector<std::string>& ids) const {
+        const CommandResult tree = X({"xwininfo", "-root", "-children"});
+        std::istringstream lines(tree.output);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t hex = line.find("0x");
+            if (hex == std::string::npos) {
+                continue;
+            }
+            const unsigned long id = std::stoul(line.substr(hex), nullptr, 16);
+            for (const std::string& wanted : ids) {
+                if (std::stoul(wanted) == id) {
+                    return wanted;
+                }
+            }
+        }
+        return {};
+    }
+
     // Channel 1's gain as the unit holds it, from the simulator's dump of its live settings.
     std::optional<double> UnitGainOfChannelOne() const {
         std::error_code ignored;
         fs::remove(dump_, ignored);
-        unit_->Signal(SIGUSR1);
+        ::kill(static_cast<pid_t>(unit_->Id()), SIGUSR1);
         if (!WaitUntil([&] { return fs::exists(dump_); }, 5s, 20ms)) {
             return std::nullopt;
         }
@@ -266,7 +291,7 @@ TEST_F(RealWindowTest, FaderDragReachesTheUnitAndALostUnitIsReportedAndFoundAgai
     ASSERT_TRUE(UnitComesToHold(-30.0));
 
     // The unit dies: the program says so.
-    unit_->Signal(SIGKILL);
+    ::kill(static_cast<pid_t>(unit_->Id()), SIGKILL);
     ASSERT_TRUE(unit_->WaitExit(5s));
     std::vector<std::string> boxes;
     ASSERT_TRUE(WaitUntil([&] { return !(boxes = Windows(kMessageBoxName)).empty(); }, 20s))
@@ -284,6 +309,59 @@ TEST_F(RealWindowTest, FaderDragReachesTheUnitAndALostUnitIsReportedAndFoundAgai
     ASSERT_EQ(UnitGainOfChannelOne(), 0.0);
     DragFaderDown(*window, 0.0, 13);
     EXPECT_TRUE(UnitComesToHold(-10.0));
+    EXPECT_TRUE(program_->Running());
+}
+
+// A copy started by hand while one runs brings the first window forward and ends; a file named on
+// the command line is loaded (after the read-back) and reaches the unit; every visible control has
+// a tooltip; --new-instance runs a second copy beside the first.
+TEST_F(RealWindowTest, ASecondStartRaisesTheFirstWindowAFileOnTheCommandLineIsLoadedControlsHaveTips) {
+    StartUnit();
+    const std::string file = (folder_ / "club.dsps").string();
+    const CommandResult read = X({DSPTOOL_PATH, "--virtual-hid", socket_, "read", file});
+    ASSERT_EQ(read.exitCode, 0) << read.output;
+    const CommandResult set = X({DSPTOOL_PATH, "set", file, "out0.gain=-12"});
+    ASSERT_EQ(set.exitCode, 0) << set.output;
+
+    const fs::path controls = folder_ / "controls.json";
+    program_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{DSPTUNE_PATH, "--lang", "en", "--virtual-hid", socket_,
+                                 "--describe-controls", controls.string(), file},
+        ChildProcess::Options{environment_, ProgramLog().string(), -1, {}});
+    ASSERT_TRUE(program_->Started());
+    std::vector<std::string> first;
+    ASSERT_TRUE(WaitUntil([&] { return !(first = MainWindows()).empty(); }, 30s)) << ReadText(ProgramLog());
+
+    // Every control the window shows carries a tooltip, found by its object name.
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(controls) && fs::file_size(controls) > 0; }, 10s));
+    const auto shown = nlohmann::json::parse(ReadText(controls), nullptr, false);
+    ASSERT_TRUE(shown.is_array()) << ReadText(controls);
+    EXPECT_GT(shown.size(), 200u);
+    for (const auto& control : shown) {
+        const std::string name = control["objectName"].get<std::string>();
+        EXPECT_EQ(name.rfind("ctl_", 0), 0u) << name;
+        EXPECT_FALSE(control["toolTip"].get<std::string>().empty()) << name << " " << control["class"];
+    }
+    ASSERT_TRUE(WaitForTheReadBack());
+    EXPECT_TRUE(UnitComesToHold(-12.0));
+
+    // A second copy of its own, on top of the first and holding the focus.
+    ChildProcess beside({DSPTUNE_PATH, "--lang", "en", "--simulate", "--new-instance"},
+                        ChildProcess::Options{environment_, (folder_ / "beside.log").string(), -1, {}});
+    std::vector<std::string> windows;
+    ASSERT_TRUE(WaitUntil([&] { return (windows = MainWindows()).size() == 2; }, 30s))
+        << ReadText(folder_ / "beside.log");
+    const std::string firstId = first.front();
+    const std::string besideId = windows.front() == firstId ? windows.back() : windows.front();
+    X({"xdotool", "windowraise", besideId});
+    X({"xdotool", "windowfocus", "--sync", besideId});
+    ASSERT_EQ(TopOf({firstId, besideId}), besideId);
+
+    // Started by hand: it hands over to the first copy and ends, with no window of its own.
+    const CommandResult again = RunCommand({DSPTUNE_PATH, "--lang", "en"}, environment_, 20s);
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_TRUE(WaitUntil([&] { return TopOf({firstId, besideId}) == firstId; }, 10s));
+    EXPECT_EQ(MainWindows().size(), 2u);
     EXPECT_TRUE(program_->Running());
 }
 

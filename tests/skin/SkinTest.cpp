@@ -264,3 +264,26 @@ TEST(Skin, HandPointsWithItsHotSpot) {
 }
 
 }  // namespace
+
+// A scaled window gets artwork drawn at its pixel density, not a blown-up copy: twice the pixels in
+// the same layout size, and detail that the plain picture cannot hold (more distinct colours
+// along the word-bearing surfaces and faces).
+TEST(Skin, ArtworkForAScaledWindowIsDrawnAtItsPixelDensity) {
+    for (const int id : {IDB_MAIN_EN, IDB_EQ31_EN, IDB_MIXER_EN}) {
+        const QImage plain = Skin::Image(id, 0);
+        const QImage sharp = Skin::Image(id, 0, 2.0);
+        EXPECT_EQ(sharp.size(), plain.size() * 2) << id;
+        EXPECT_EQ(sharp.devicePixelRatio(), 2.0) << id;
+        EXPECT_EQ(sharp.deviceIndependentSize().toSize(), Skin::Size(id)) << id;
+        // Nearest-neighbour blow-up of the plain picture: what a 1x picture looks like at 200 %.
+        const QImage blownUp = plain.scaled(plain.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                   .convertToFormat(sharp.format());
+        int differing = 0;
+        for (int y = 0; y < sharp.height(); y += 2) {
+            for (int x = 0; x < sharp.width(); x += 2) {
+                differing += sharp.pixel(x + 1, y + 1) != blownUp.pixel(x + 1, y + 1) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(differing, 1000) << id << ": drawn at 2x, the edges of words and lines differ";
+    }
+}

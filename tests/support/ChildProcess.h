@@ -1,20 +1,28 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-// A program a test starts and leaves running: stopped (SIGTERM, then SIGKILL) and reaped when the
-// object goes, so that no test leaves a process behind, whatever assertion ends it.
+// A program a test starts and leaves running: stopped (SIGTERM, then SIGKILL; on Windows ended)
+// and waited for when the object goes, so that no test leaves a process behind, whatever assertion
+// ends it. One implementation per platform (ChildProcessPosix.cpp, ChildProcessWin32.cpp).
 class ChildProcess {
 public:
     struct Options {
         std::vector<std::string> environment;  // NAME=VALUE, added to or replacing the test's own
-        std::string outputFile;                // stdout and stderr go here; empty: /dev/null
-        int inheritedFd = -1;                  // a descriptor the program keeps (e.g. Xvfb -displayfd)
+        std::string outputFile;                // stdout (and stderr) go here; empty: the null device
+        int inheritedFd = -1;                  // POSIX: a descriptor the program keeps (e.g. Xvfb -displayfd)
+        std::string errorFile;                 // stderr goes here; empty: with stdout
+    };
+
+    // How the program ended: its exit code, or (POSIX) the signal that ended it.
+    struct End {
+        std::optional<int> exitCode;
+        int signal = 0;
     };
 
     ChildProcess(const std::vector<std::string>& arguments, const Options& options);
@@ -22,18 +30,19 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    bool Started() const { return pid_ > 0; }
-    pid_t Pid() const { return pid_; }
+    bool Started() const;
+    // The system's process id (for signals in POSIX-only tests).
+    std::int64_t Id() const;
     bool Running();
-    void Signal(int signal) const;
-    // The wait status once the program has ended within the time; nullopt if it is still running.
-    std::optional<int> WaitExit(std::chrono::milliseconds timeout);
-    // SIGTERM, and SIGKILL if it has not ended within the grace time.
+    // How it ended once it has within the time; nullopt if it is still running.
+    std::optional<End> WaitExit(std::chrono::milliseconds timeout);
+    // Asks it to end (SIGTERM), and ends it if it has not within the grace time.
     void Stop(std::chrono::milliseconds grace = std::chrono::seconds(5));
 
 private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
+    struct Process;
+    std::unique_ptr<Process> process_;
+    std::optional<End> end_;
 };
 
 struct CommandResult {
@@ -45,6 +54,9 @@ struct CommandResult {
 CommandResult RunCommand(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {},
                          std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+// The test's own environment as NAME=VALUE entries (UTF-8).
+std::vector<std::string> ProcessEnvironment();
 
 // The test's environment with NAME=VALUE entries added or replaced.
 std::vector<std::string> MergedEnvironment(const std::vector<std::string>& changes);

@@ -4,12 +4,13 @@
 #include <string>
 
 // A locale of this machine that writes and reads numbers with a decimal comma, or an empty text
-// when there is none. scripts/install-deps generates de_DE.UTF-8; a test that needs the locale
-// fails when it is missing rather than passing without it.
+// when there is none. scripts/install-deps generates de_DE.UTF-8 (Windows has German built in); a test that
+// needs the locale fails when it is missing rather than passing without it.
 inline std::string CommaDecimalLocale() {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     std::string found;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"}) {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8",
+                             "German_Germany.1252", "de-DE"}) {
         if (std::setlocale(LC_NUMERIC, name) != nullptr &&
             std::localeconv()->decimal_point == std::string(",")) {
             found = name;

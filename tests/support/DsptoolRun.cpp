@@ -1,34 +1,38 @@
 #include "support/DsptoolRun.h"
 
-#include <sys/wait.h>
+#include <string>
 
-#include <cstdlib>
+#include "support/ChildProcess.h"
 
 namespace {
 
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+// Lines as a POSIX system ends them: Windows programs end theirs with CR LF.
+std::string Lines(const std::string& text) {
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            lines += text[i];
+        }
     }
-    return quoted + "'";
+    return lines;
 }
 
 }  // namespace
 
 RunResult RunDsptool(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                      const std::filesystem::path& output) {
-    std::string command = Quote(DSPTOOL_PATH);
-    for (const auto& arg : args) {
-        command += " " + Quote(arg);
-    }
+    std::vector<std::string> command = {DSPTOOL_PATH};
+    command.insert(command.end(), args.begin(), args.end());
     std::filesystem::remove(scratch / "out.txt");
     const std::filesystem::path out = output.empty() ? scratch / "out.txt" : output;
-    command += " >" + Quote(out.string()) + " 2>" + Quote((scratch / "err.txt").string());
-    const int raw = std::system(command.c_str());
     RunResult result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadText(scratch / "out.txt");
-    result.err = ReadText(scratch / "err.txt");
+    {
+        ChildProcess dsptool(command, {{}, out.string(), -1, (scratch / "err.txt").string()});
+        if (const std::optional<ChildProcess::End> end = dsptool.WaitExit(std::chrono::minutes(5))) {
+            result.status = end->exitCode.value_or(-1);
+        }
+    }
+    result.out = Lines(ReadText(scratch / "out.txt"));
+    result.err = Lines(ReadText(scratch / "err.txt"));
     return result;
 }

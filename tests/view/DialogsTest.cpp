@@ -2,6 +2,7 @@
 // window, driven as a user drives them.
 #include "ViewTestSupport.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "controls/BitmapSlider.h"
@@ -47,7 +48,7 @@ TEST_F(DialogTest, SourceVolumeSliderQueuesOneWriteOfItem48WhileConnectedAndOnly
         QApplication::processEvents();
         EXPECT_EQ(dialog.Entry(0)->text(), "73");
     });
-    view_->OnCommand(kCmdSourceVolumeEn);
+    view_->Commands().Run(kCmdSourceVolumeEn);
     EXPECT_EQ(SourceVolumeByte(0), 73);
     ASSERT_TRUE(WaitFor([&] { return UnitSystem(kSysSourceVolume)[0] == 73; }));
     ASSERT_TRUE(Drain());
@@ -61,7 +62,7 @@ TEST_F(DialogTest, SourceVolumeSliderQueuesOneWriteOfItem48WhileConnectedAndOnly
         TypeInto(dialog.Entry(4), "12");
         EXPECT_EQ(dialog.Fader(4)->Position(), 12);
     });
-    view_->OnCommand(kCmdSourceVolumeEn);
+    view_->Commands().Run(kCmdSourceVolumeEn);
     EXPECT_EQ(SourceVolumeByte(4), 12);
     QTest::qWait(50);
     EXPECT_EQ(unit_->FramesReceived(), frames);
@@ -77,7 +78,7 @@ TEST_F(DialogTest, EnterInASourceLevelMovesToTheNextShownLevelAndKeepsTheDialogO
         QTest::keyClick(dialog.Entry(4), Qt::Key_Return);
         EXPECT_TRUE(dialog.Entry(0)->hasFocus());
     });
-    view_->OnCommand(kCmdSourceVolumeEn);
+    view_->Commands().Run(kCmdSourceVolumeEn);
 }
 
 TEST(NameDialog, OkCopiesAtMostTheCapacityAndCancelLeavesTheBuffer) {
@@ -96,6 +97,37 @@ TEST(NameDialog, OkCopiesAtMostTheCapacityAndCancelLeavesTheBuffer) {
         dialog.accept();
     }
     EXPECT_EQ(buffer, "A name of ninet");
+}
+
+TEST(NameDialog, ChineseFillsTheBytesOfTheFieldAndWhatTheUnitCannotShowIsNamed) {
+    ModelReset reset;
+    QString buffer = QStringLiteral("Source1");
+    {
+        InputSourceNameDlg dialog(nullptr, buffer, 15);
+        dialog.Edit()->clear();
+        // Two bytes each: the eighth does not fit in fifteen, and is not taken.
+        TypeText(dialog.Edit(), QStringLiteral("一二三四五六七八"));
+        EXPECT_EQ(dialog.Edit()->text(), QStringLiteral("一二三四五六七"));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(buffer, QStringLiteral("一二三四五六七"));
+    {
+        InputSourceNameDlg dialog(nullptr, buffer, 15);
+        dialog.Edit()->clear();
+        TypeText(dialog.Edit(), QStringLiteral("Bass 가"));  // Hangul: not in the unit's set
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(dialog.Problem()->isVisibleTo(&dialog));
+        EXPECT_TRUE(dialog.Problem()->text().contains(QStringLiteral("U+AC00")))
+            << dialog.Problem()->text().toStdString();
+        // Editing puts the message away; a name the unit can show is taken.
+        QTest::keyClick(dialog.Edit(), Qt::Key_Backspace);
+        EXPECT_FALSE(dialog.Problem()->isVisibleTo(&dialog));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(buffer, QStringLiteral("Bass "));
 }
 
 TEST(ChannelTypeDialog, EscapeAndTheCloseBoxAnswerCancel) {
@@ -138,6 +170,10 @@ TEST(DialogScreens, EveryDialogIsGrabbedInBothLanguages) {
         AboutSoftDlg about(nullptr, QStringLiteral("DSP-K720T-EQ-V200"));
         QString name = QStringLiteral("Source1");
         InputSourceNameDlg names(nullptr, name, 15);
+        // The same with a name the unit cannot show, after OK.
+        InputSourceNameDlg refused(nullptr, name, 15);
+        refused.Edit()->setText(QStringLiteral("夜间 가"));
+        refused.accept();
         QWidget owner;
         owner.resize(400, 200);
         DisplayDlg transfer(&owner);
@@ -145,7 +181,7 @@ TEST(DialogScreens, EveryDialogIsGrabbedInBothLanguages) {
         transfer.SetPos(9);
         const std::pair<QWidget*, const char*> dialogs[] = {
             {&spek, "channel_type"}, {&volume, "source_volume"}, {&about, "about"},
-            {&names, "name"},        {&transfer, "transfer"},
+            {&names, "name"},        {&refused, "name_refused"}, {&transfer, "transfer"},
         };
         for (const auto& [dialog, file] : dialogs) {
             dialog->ensurePolished();

@@ -11,6 +11,7 @@
 #include "dsp/PixelMap.h"
 #include "graph/FStatic.h"
 #include "model/LinkGroupTable.h"
+#include "model/OutputChannels.h"
 #include "skin/EqPanelLayout.h"
 #include "skin/Skin.h"
 #include "view/ChannelCommands.h"
@@ -24,10 +25,10 @@ namespace {
 class EqPanelTest : public ViewFixture {
 protected:
     OutputDlg& Panel() { return *view_->findChild<OutputDlg*>(); }
-    const OutputDlg::Column& Band(int band) { return Panel().Band(band); }
+    const EqBandColumn& Band(int band) { return Panel().Band(band); }
 
     void Select(int channel) {
-        QTest::mouseClick(view_->Strip(channel).header, Qt::LeftButton);
+        QTest::mouseClick(view_->Strips().Strip(channel).header, Qt::LeftButton);
         ASSERT_EQ(view_->CurrentChannel(), channel);
     }
     void Link(int channel, int group) {
@@ -45,7 +46,7 @@ protected:
             }
             if (f[7] == kBlockOutput && f.size() > 100) {
                 seen.push_back("B" + std::to_string(f[8]));
-            } else if (f[7] == kBlockOutput && f[9] == kItemBasic) {
+            } else if (f[7] == kBlockOutput && f[9] == OutBlock::kBasicItem) {
                 seen.push_back("on" + std::to_string(f[8]) + "=" + std::to_string(f[14]));
             } else if (f[7] == kBlockSystem && f[8] == kSysMaster) {
                 seen.push_back("M" + std::to_string(f[14 + SystemArea::kMasterOn]));
@@ -71,7 +72,7 @@ TEST_F(EqPanelTest, ChannelSixShowsFifteenBandsOnTheFifteenBandPicture) {
     EXPECT_EQ(Panel().VisibleBands(), 15);
     for (int band = 0; band < OutputDlg::kBands; ++band) {
         const bool shown = band < 15;
-        const OutputDlg::Column& c = Band(band);
+        const EqBandColumn& c = Band(band);
         for (QWidget* w : {static_cast<QWidget*>(c.label), static_cast<QWidget*>(c.frequency),
                            static_cast<QWidget*>(c.q), static_cast<QWidget*>(c.gain),
                            static_cast<QWidget*>(c.fader), static_cast<QWidget*>(c.bypass)}) {
@@ -87,7 +88,7 @@ TEST_F(EqPanelTest, ChannelSixShowsFifteenBandsOnTheFifteenBandPicture) {
 }
 
 TEST_F(EqPanelTest, ZeroDecibelsChecksBypassAndTheBandStaysFlat) {
-    const OutputDlg::Column& c = Band(2);
+    const EqBandColumn& c = Band(2);
     TypeInto(c.gain, "4.5");
     EXPECT_EQ(Output(0).GetBand(2).GetGainCode(), 245);
     EXPECT_FALSE(c.bypass->isChecked());
@@ -106,7 +107,7 @@ TEST_F(EqPanelTest, ZeroDecibelsChecksBypassAndTheBandStaysFlat) {
 }
 
 TEST_F(EqPanelTest, BypassShowsZeroWhileTheStoredGainStaysAndComesBack) {
-    const OutputDlg::Column& c = Band(9);
+    const EqBandColumn& c = Band(9);
     TypeInto(c.gain, "6");
     ASSERT_DOUBLE_EQ(Output(0).GetBand(9).GetGain(), 6.0);
     ASSERT_EQ(c.fader->Position(), 400 - 260);
@@ -135,7 +136,7 @@ TEST_F(EqPanelTest, BypassShowsZeroWhileTheStoredGainStaysAndComesBack) {
 
 TEST_F(EqPanelTest, BandEditsRepeatOnTheSameBandOfLinkedChannelsOnly) {
     Link(1, 0);
-    const OutputDlg::Column& c = Band(12);
+    const EqBandColumn& c = Band(12);
     const int before2 = Output(2).GetBand(12).GetFrequency();
     TypeInto(c.frequency, "333");
     TypeInto(c.q, "2.000");
@@ -229,7 +230,7 @@ TEST_F(EqPanelTest, GraphDragOfBandFiveReachesBandFiveOfTheLinkedChannel) {
     const CFilter& band = Output(0).GetBand(4);
     const int unlinked = Output(2).GetBand(4).GetFrequency();
     const int before = band.GetFrequency();
-    const dsp::Point centre = band.GetBoxes().handle.Center();
+    const dsp::Point centre = graph->Plot().Boxes(band).handle.Center();
     const QPoint from(centre.x, centre.y);
     const int w = graph->width() - 45;
     const int h = graph->height() - 30;
@@ -287,7 +288,7 @@ TEST_F(EqPanelTest, GraphicModeDisablesFrequencyAndQAndResetsTheGroupBetweenMute
     for (int c : {0, 1}) {
         EXPECT_EQ(Output(c).GetEQMode(), 1) << c;
         for (int b = 0; b < 31; ++b) {
-            EXPECT_EQ(Output(c).GetBand(b).GetFrequency(), ChannelCommands::kFullFrequencies[b]);
+            EXPECT_EQ(Output(c).GetBand(b).GetFrequency(), kOutputBandCentres[static_cast<std::size_t>(b)]);
             EXPECT_EQ(Output(c).GetBand(b).GetFlat(), 1);
         }
     }
@@ -332,8 +333,10 @@ TEST_F(EqPanelTest, EqResetButtonAsksAndResetsBothFrequencyLists) {
     TypeInto(Band(2).gain, "-4");
     dialogs_.QueueAccept();
     QTest::mouseClick(view_->Button(kIdEqReset), Qt::LeftButton);
-    for (int b = 0; b < ChannelCommands::kShortResetBands; ++b) {
-        EXPECT_EQ(Output(6).GetBand(b).GetFrequency(), ChannelCommands::kShortFrequencies[b]) << b;
+    for (int b = 0; b < static_cast<int>(OutputChannels::kShortResetCentres.size()); ++b) {
+        EXPECT_EQ(Output(6).GetBand(b).GetFrequency(),
+                  OutputChannels::kShortResetCentres[static_cast<std::size_t>(b)])
+            << b;
         EXPECT_EQ(Output(6).GetBand(b).GetFlat(), 1) << b;
         EXPECT_DOUBLE_EQ(Output(6).GetBand(b).GetBandwidth(), 0.2) << b;
     }
@@ -374,7 +377,7 @@ TEST_F(EqPanelTest, KeyboardMovesAlongRowsAndFadersAndTabLeavesForTheStrips) {
     EXPECT_EQ(QApplication::focusWidget(), &Panel());
     Band(30).gain->setFocus();
     QTest::keyClick(Band(30).gain, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), view_->Strip(0).gainEntry);
+    EXPECT_EQ(QApplication::focusWidget(), view_->Strips().Strip(0).gainEntry);
 
     // Enter commits: a typed frequency is taken when the focus moves on.
     Band(6).frequency->setFocus();
@@ -392,7 +395,7 @@ TEST_F(EqPanelTest, BothLanguagesAreGrabbed) {
     Select(6);
     Panel().grab().save(ScreensDir() + "/eq15_en.png");
     Select(0);
-    view_->OnCommand(kCmdLanguage);
+    view_->Commands().Run(kCmdLanguage);
     ASSERT_EQ(g_nLanguage.load(), kLangChinese);
     view_->grab().save(ScreensDir() + "/eq_main_zh.png");
     EXPECT_EQ(Panel().grab().toImage().pixel(2, 2), Skin::Image(IDB_EQ31_ZH, kLangChinese).pixel(2, 2));

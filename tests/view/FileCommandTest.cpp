@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "controls/XPButton.h"
+#include "view/EditSession.h"
 #include "view/SourceLoadDlg.h"
 #include "view/SourceSaveDlg.h"
 
@@ -19,10 +20,17 @@ class FileCommandTest : public DialogFixture {
 protected:
     void PrepareUnit(SimulatedUnit& unit) override { SetUnitSlotName(unit, 3, "Club Bass"); }
 
-    void OpenFile(const QString& path) {
+    // answer: to a question the open asks after the file dialog, if any.
+    void OpenFile(const QString& path, std::optional<bool> answer = std::nullopt) {
         SourceLoadDlg load(*view_, Commands());
         load.show();
+        // What the tests set directly is their starting point, not unsaved work: the question
+        // before unsaved work goes has tests of its own.
+        view_->Edits().MarkSaved();
         dialogs_.QueueFile(path);
+        if (answer) {
+            *answer ? dialogs_.QueueAccept() : dialogs_.QueueReject();
+        }
         QTest::mouseClick(load.FileButton(), Qt::LeftButton);
     }
     void SaveFile(const QString& path, bool allSlots) {
@@ -69,7 +77,7 @@ TEST_F(FileCommandTest, ProgramFileSavedUnderANewNameThenOverItselfThenOpenedAnd
     EXPECT_EQ(dialogs_.AllShown().back().kind, DialogHook::Kind::OpenFile);
     EXPECT_EQ(dialogs_.AllShown().back().filter, "*.dsps;*.dspa (*.dsps *.dspa)");
     EXPECT_EQ(Output(kChannel).GetGainStep(), 12);
-    EXPECT_EQ(view_->Strip(kChannel).gainSpin->GetValue(), 12);
+    EXPECT_EQ(view_->Strips().Strip(kChannel).gainSpin->GetValue(), 12);
     EXPECT_EQ(FileTitle()->Text(), "live");
     ASSERT_TRUE(Drain());
     EXPECT_EQ(Word(UnitOutput(kChannel), OutBlock::kGain), 12);
@@ -92,6 +100,7 @@ TEST_F(FileCommandTest, OpeningAProgramOfflineLoadsAndShowsItThenReportsTheConne
     Disconnect();
     dialogs_.Clear();
     dialogs_.QueueFile(path);
+    view_->Edits().MarkSaved();
     SourceLoadDlg load(*view_, Commands());
     load.show();
     QTest::mouseClick(load.FileButton(), Qt::LeftButton);
@@ -100,7 +109,7 @@ TEST_F(FileCommandTest, OpeningAProgramOfflineLoadsAndShowsItThenReportsTheConne
     EXPECT_EQ(Output(kChannel).GetGainStep(), 21);
     // The title shows the first 13 characters of the name.
     EXPECT_EQ(FileTitle()->Text(), "evening drive");
-    EXPECT_EQ(view_->Strip(kChannel).gainSpin->GetValue(), 21);
+    EXPECT_EQ(view_->Strips().Strip(kChannel).gainSpin->GetValue(), 21);
 }
 
 TEST_F(FileCommandTest, AllSlotsWhileOfflineIsRefusedBeforeAnyFileDialog) {
@@ -159,7 +168,6 @@ TEST_F(FileCommandTest, DamagedFilesChangeNothingAndSaySoInBothLanguages) {
     };
     const Case cases[] = {
         {"short.dsps", programBytes.left(programBytes.size() - 7), "error for file!", "文件错误!"},
-        {"long.dsps", programBytes + QByteArray(3, 'x'), "error for file!", "文件错误!"},
         {"marker.dsps", wrongMarker, "error for file!", "文件错误!"},
         {"short.dspa", allBytes.left(allBytes.size() / 2), "Read all MusicFile Error", "读所有音乐文件错误!"},
         {"empty.dspa", QByteArray(), "Read all MusicFile Error", "读所有音乐文件错误!"},
@@ -183,6 +191,59 @@ TEST_F(FileCommandTest, DamagedFilesChangeNothingAndSaySoInBothLanguages) {
     }
     ASSERT_TRUE(Drain());
     EXPECT_EQ(SlotFrames(*unit_, kClassWrite, 0, kBlockOutput, 7), 0);
+
+    // A longer file is read as the unit's program reads it: by its leading bytes.
+    ASSERT_TRUE(WriteBytes(Path("long.dsps"), programBytes + QByteArray(3, 'x')));
+    dialogs_.Clear();
+    OpenFile(Path("long.dsps"));
+    for (const QString& shown : dialogs_.Texts()) {
+        EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();  // the file chooser only
+    }
+    EXPECT_EQ(Output(kChannel).GetGainStep(), 21);
+    EXPECT_FALSE(FileTitle()->Text().isEmpty());
+}
+
+TEST_F(FileCommandTest, AFileWithValuesTheUnitCannotHoldIsSentOnlyWhenTheUserSaysSo) {
+    QByteArray bytes = ReadBytes(WriteProgramFile("odd.dsps", 21));
+    const int gainAt =
+        static_cast<int>(CZT350Doc::kMarkerSize + OutputBlockOffset(kChannel) + OutBlock::kGain);
+    bytes[gainAt] = 70;  // +10 dB
+    bytes[gainAt + 1] = 0;
+    ASSERT_TRUE(WriteBytes(Path("odd.dsps"), bytes));
+    Output(kChannel).SetGain(5);
+    ASSERT_TRUE(Drain());
+    const std::vector<std::uint8_t> before = LiveImage();
+    const int sentBefore = SlotFrames(*unit_, kClassWrite, 0, kBlockOutput, 7);
+
+    struct Case {
+        int language;
+        QString line;
+        QString question;
+    };
+    const Case cases[] = {
+        {kLangEnglish, "out2.gain is 10 dB (the unit holds -60..0 dB)", "Send the file to the unit anyway?"},
+        {kLangChinese, "out2.gain 为 10 dB（设备范围：-60..0 dB）", "仍要把文件发送到设备吗？"},
+    };
+    for (const Case& c : cases) {
+        g_nLanguage.store(c.language);
+        dialogs_.Clear();
+        OpenFile(Path("odd.dsps"), false);
+        ASSERT_EQ(dialogs_.AllShown().size(), 2U);
+        EXPECT_EQ(dialogs_.AllShown()[1].kind, DialogHook::Kind::OkCancel);
+        EXPECT_TRUE(dialogs_.Texts()[1].contains(c.line)) << dialogs_.Texts()[1].toStdString();
+        EXPECT_TRUE(dialogs_.Texts()[1].endsWith(c.question));
+        EXPECT_EQ(LiveImage(), before);
+        EXPECT_EQ(Output(kChannel).GetGainStep(), 5);
+        EXPECT_TRUE(FileTitle()->Text().isEmpty());
+    }
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(SlotFrames(*unit_, kClassWrite, 0, kBlockOutput, 7), sentBefore);
+
+    g_nLanguage.store(kLangEnglish);
+    OpenFile(Path("odd.dsps"), true);
+    EXPECT_EQ(Output(kChannel).GetGainStep(), 70);
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(SlotFrames(*unit_, kClassWrite, 0, kBlockOutput, 7), sentBefore + 1);
 }
 
 TEST_F(FileCommandTest, FilesThatCannotBeWrittenAreReportedInBothLanguages) {

@@ -95,7 +95,7 @@ protected:
             }
             if (f[7] == kBlockOutput && f.size() > 100) {
                 seen.push_back("B" + std::to_string(f[8]));
-            } else if (f[7] == kBlockOutput && f[9] == kItemBasic) {
+            } else if (f[7] == kBlockOutput && f[9] == OutBlock::kBasicItem) {
                 seen.push_back("on" + std::to_string(f[8]) + "=" + std::to_string(f[14]));
             } else if (f[7] == kBlockSystem && f[8] == kSysMaster) {
                 seen.push_back("M" + std::to_string(f[14 + SystemArea::kMasterOn]));
@@ -143,16 +143,16 @@ TEST_F(LinkTest, DefaultLayoutCopiesTheLeftChannelsOntoTheRightUnderAMasterMute)
     EXPECT_EQ(Output(1).GetDelay(), 96);
     EXPECT_EQ(Output(3).GetBand(10).GetGainCode(), 150);
     EXPECT_EQ(Output(5).GetEQMode(), 1);
-    EXPECT_EQ(view_->Strip(1).gainEntry->text(), "-15dB") << "the copied strip shows its gain";
+    EXPECT_EQ(view_->Strips().Strip(1).gainEntry->text(), "-15dB") << "the copied strip shows its gain";
 
     // Speaker types cannot change while linked; the pair's headers are lit.
     for (int c = 0; c < 7; ++c) {
-        EXPECT_FALSE(view_->Strip(c).speakerType->isEnabled()) << c;
+        EXPECT_FALSE(view_->Strips().Strip(c).speakerType->isEnabled()) << c;
     }
     EXPECT_FALSE(view_->Button(kIdLayoutReset)->isVisible());
-    EXPECT_TRUE(view_->Strip(0).header->isChecked());
-    EXPECT_TRUE(view_->Strip(1).header->isChecked());
-    EXPECT_FALSE(view_->Strip(2).header->isChecked());
+    EXPECT_TRUE(view_->Strips().Strip(0).header->isChecked());
+    EXPECT_TRUE(view_->Strips().Strip(1).header->isChecked());
+    EXPECT_FALSE(view_->Strips().Strip(2).header->isChecked());
 
     // The unit hears the mute, the three blocks, the un-mute, in one run.
     ASSERT_TRUE(WaitFor([&] {
@@ -163,9 +163,9 @@ TEST_F(LinkTest, DefaultLayoutCopiesTheLeftChannelsOntoTheRightUnderAMasterMute)
     EXPECT_EQ(UnitOutput(5)[OutBlock::kEQMode], 1);
 
     // Polarity stays per channel; band edits reach the partner.
-    QTest::mouseClick(view_->Strip(1).polarity, Qt::LeftButton);
+    QTest::mouseClick(view_->Strips().Strip(1).polarity, Qt::LeftButton);
     EXPECT_EQ(Output(1).GetPhase(), 1);
-    QTest::mouseClick(view_->Strip(0).polarity, Qt::LeftButton);
+    QTest::mouseClick(view_->Strips().Strip(0).polarity, Qt::LeftButton);
     EXPECT_EQ(Output(0).GetPhase(), 0);
     EXPECT_EQ(Output(1).GetPhase(), 1);
     OutputDlg& panel = *view_->findChild<OutputDlg*>();
@@ -174,11 +174,11 @@ TEST_F(LinkTest, DefaultLayoutCopiesTheLeftChannelsOntoTheRightUnderAMasterMute)
     EXPECT_NE(Output(2).GetBand(20).GetGainCode(), 170);
 
     // Selecting another channel lights its pair instead.
-    QTest::mouseClick(view_->Strip(3).header, Qt::LeftButton);
-    EXPECT_TRUE(view_->Strip(2).header->isChecked());
-    EXPECT_TRUE(view_->Strip(3).header->isChecked());
-    EXPECT_FALSE(view_->Strip(0).header->isChecked());
-    EXPECT_FALSE(view_->Strip(1).header->isChecked());
+    QTest::mouseClick(view_->Strips().Strip(3).header, Qt::LeftButton);
+    EXPECT_TRUE(view_->Strips().Strip(2).header->isChecked());
+    EXPECT_TRUE(view_->Strips().Strip(3).header->isChecked());
+    EXPECT_FALSE(view_->Strips().Strip(0).header->isChecked());
+    EXPECT_FALSE(view_->Strips().Strip(1).header->isChecked());
 
     // Off again: every channel on its own, speaker types free, only the current header lit.
     QTest::mouseClick(LinkButton(), Qt::LeftButton);
@@ -187,8 +187,8 @@ TEST_F(LinkTest, DefaultLayoutCopiesTheLeftChannelsOntoTheRightUnderAMasterMute)
         EXPECT_EQ(Group(c), c) << c;
     }
     for (int c = 0; c < 7; ++c) {
-        EXPECT_TRUE(view_->Strip(c).speakerType->isEnabled()) << c;
-        EXPECT_EQ(view_->Strip(c).header->isChecked(), c == 3) << c;
+        EXPECT_TRUE(view_->Strips().Strip(c).speakerType->isEnabled()) << c;
+        EXPECT_EQ(view_->Strips().Strip(c).header->isChecked(), c == 3) << c;
     }
     EXPECT_TRUE(view_->Button(kIdLayoutReset)->isVisible());
     EXPECT_EQ(Linking().Partner(3), -1);
@@ -246,7 +246,7 @@ TEST_F(LinkTest, CancelAndALayoutWithoutPairsChangeNothing) {
     for (int c = 0; c < 8; ++c) {
         EXPECT_EQ(Group(c), c);
     }
-    EXPECT_TRUE(view_->Strip(0).speakerType->isEnabled());
+    EXPECT_TRUE(view_->Strips().Strip(0).speakerType->isEnabled());
     EXPECT_TRUE(view_->Button(kIdLayoutReset)->isVisible());
 }
 
@@ -276,8 +276,8 @@ TEST_F(LinkTest, EqResetOfALinkedPairResetsAndMutesBothAndARefreshEndsLinking) {
     view_->RefreshAll();
     EXPECT_FALSE(LinkButton()->isChecked());
     EXPECT_EQ(Group(1), 1);
-    EXPECT_TRUE(view_->Strip(1).speakerType->isEnabled());
-    EXPECT_FALSE(view_->Strip(1).header->isChecked());
+    EXPECT_TRUE(view_->Strips().Strip(1).speakerType->isEnabled());
+    EXPECT_FALSE(view_->Strips().Strip(1).header->isChecked());
 }
 
 }  // namespace

@@ -27,8 +27,14 @@ TEST_F(MenuCommandTest, SystemAndFileMenusOfBothLanguagesAtTheirPlaces) {
         QStringList file;
     };
     const Case cases[] = {
-        {kLangEnglish, {"Firmware Update", "Chinese", "SourceVolume", "About"}, {"Open", "Save"}},
-        {kLangChinese, {"固件更新", "英文", "音源音量", "关于"}, {"音效调用", "音效保存"}},
+        {kLangEnglish,
+         {"Firmware Update", "Chinese", "SourceVolume", "Measurement...", "About", "Scale"},
+         {"Open", "Save", "", "Undo", "Redo", "", "Switch to B", "Copy A to B", "Copy B to A", "",
+          "Recent files"}},
+        {kLangChinese,
+         {"固件更新", "英文", "音源音量", "测量...", "关于", "缩放"},
+         {"音效调用", "音效保存", "", "撤销", "重做", "", "切换到B", "复制A到B", "复制B到A", "",
+          "最近的文件"}},
     };
     const XPButton* system = view_->Button(kIdSystemMenu);
     const QPoint systemAt = system->mapToGlobal(QPoint(-10, system->height() + 5));

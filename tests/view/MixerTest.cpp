@@ -7,6 +7,7 @@
 #include "skin/Skin.h"
 #include "view/LimiterDlg.h"
 #include "view/MixerHost.h"
+#include "view/SpeakerLayout.h"
 #include "view/ViewIds.h"
 
 namespace view_test {
@@ -41,7 +42,7 @@ TEST_F(MixerTest, TheButtonOpensOneWindowBesideTheStripsAndItsCloseButtonEndsIt)
     LimiterDlg& mixer = Open();
     EXPECT_TRUE(mixer.isVisible());
     EXPECT_EQ(mixer.size(), MixerLayout::kSize);
-    const QPoint header = view_->Strip(0).header->mapToGlobal(QPoint(0, 0));
+    const QPoint header = view_->Strips().Strip(0).header->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(mixer.pos(), header + QPoint(200, -280));
 
     QTest::mouseClick(view_->Button(kIdMixer), Qt::LeftButton);
@@ -65,7 +66,7 @@ TEST_F(MixerTest, ThirdColumnSecondRowAt75IsLevelOneOfOutputTwoAndReachesTheUnit
     EXPECT_EQ(mixer.Entry(2, 1)->text(), "75");
     EXPECT_EQ(Level(2, 0), untouched);
     ASSERT_TRUE(WaitFor([&] { return UnitOutput(2)[OutBlock::kMix + 1] == 75; }));
-    EXPECT_GE(FramesLike(kClassWrite, kBlockOutput, 2, kItemMixA), 1);
+    EXPECT_GE(FramesLike(kClassWrite, kBlockOutput, 2, OutBlock::kMixItemA), 1);
 }
 
 TEST_F(MixerTest, TypedLevelsAreHeldToTheRangeAndEnterMovesOn) {
@@ -101,7 +102,7 @@ TEST_F(MixerTest, SpeakerTypeAssignmentAndTheLayoutResetAreShownInTheOpenMixer) 
     TypeInto(mixer.Entry(0, 1), "30");
     ASSERT_EQ(Level(0, 1), 30);
 
-    view_->AssignSpeakerType(0, 1);  // "FL-Tweeter"
+    view_->Layout().AssignSpeakerType(0, 1);  // "FL-Tweeter"
     EXPECT_EQ(mixer.Entry(0, 0)->text(), "100");
     EXPECT_EQ(mixer.Fader(0, 0)->Position(), 100);
     for (int row = 1; row < LimiterDlg::kRows; ++row) {
@@ -109,7 +110,7 @@ TEST_F(MixerTest, SpeakerTypeAssignmentAndTheLayoutResetAreShownInTheOpenMixer) 
         EXPECT_EQ(mixer.Fader(0, row)->Position(), 0) << row;
     }
 
-    view_->ResetSpeakerLayout(kSpekEmpty);
+    view_->Layout().ResetSpeakerLayout(kSpekEmpty);
     for (int column = 0; column < LimiterDlg::kColumns; ++column) {
         for (int row = 0; row < LimiterDlg::kRows; ++row) {
             EXPECT_EQ(mixer.Spin(column, row)->GetValue(), Level(column, row)) << column << "," << row;
@@ -138,7 +139,7 @@ TEST_F(MixerTest, BothLanguagesAreGrabbed) {
     TypeInto(mixer.Entry(3, 2), "64");
     mixer.grab().save(ScreensDir() + "/mixer_en.png");
     EXPECT_EQ(mixer.grab().toImage().pixel(300, 5), Skin::Image(IDB_MIXER_EN, kLangEnglish).pixel(300, 5));
-    view_->OnCommand(kCmdLanguage);
+    view_->Commands().Run(kCmdLanguage);
     ASSERT_EQ(g_nLanguage.load(), kLangChinese);
     mixer.grab().save(ScreensDir() + "/mixer_zh.png");
     EXPECT_EQ(mixer.grab().toImage().pixel(60, 15), Skin::Image(IDB_MIXER_ZH, kLangChinese).pixel(60, 15));

@@ -7,6 +7,8 @@
 
 #include "controls/BitButton.h"
 #include "controls/ControlIds.h"
+#include "view/EditBar.h"
+#include "view/EditSession.h"
 #include "view/SourceLoadDlg.h"
 #include "view/SourceSaveDlg.h"
 
@@ -89,6 +91,28 @@ TEST_F(SlotDialogTest, SavingUnderANineteenCharacterNameStoresFifteenAndSendsNam
     std::string unitName;
     unit_->WithMemory([&](UnitMemory& memory) { unitName = std::string(memory.SlotName(2)); });
     EXPECT_EQ(unitName, stored);
+}
+
+TEST_F(SlotDialogTest, ChineseNamesGoToTheUnitInItsCharacterSetAndComeBackAsText) {
+    SourceSaveDlg save(*view_, Commands());
+    save.show();
+    const QString name = QStringLiteral("夜间驾驶模式");
+    AnswerNextName(name);
+    QTest::mouseClick(save.SlotButton(2), Qt::LeftButton);
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(save.SlotButton(2)->text(), name);
+    EXPECT_EQ(ProgramName()->Text(), name);
+    EXPECT_TRUE(view_->window()->windowTitle().endsWith(name));
+    const std::string gbk = "\xD2\xB9\xBC\xE4\xBC\xDD\xCA\xBB\xC4\xA3\xCA\xBD";
+    std::string unitName;
+    unit_->WithMemory([&](UnitMemory& memory) { unitName = std::string(memory.SlotName(2)); });
+    EXPECT_EQ(unitName, gbk);
+
+    SetUnitSlotName(*unit_, 6, "\xD2\xBB\xB6\xFE\xC8\xFD");  // 一二三 as the unit holds it
+    Disconnect();
+    Reconnect();
+    EXPECT_EQ(save.SlotButton(6)->text(), QStringLiteral("一二三"));
+    EXPECT_EQ(save.SlotButton(2)->text(), name);
 }
 
 TEST_F(SlotDialogTest, BlankOrCancelledNamesLeaveSlotAndLabelAlone) {
@@ -188,12 +212,17 @@ TEST_F(SlotDialogTest, ClickingASlotRecallsItOnlyWhileOnline) {
         ImageBytes* image = memory.Image(1);
         (*image)[OutputBlockOffset(1) + OutBlock::kGain] = 9;
     });
+    TypeInto(view_->Strips().Strip(2).gainEntry, "-20");
+    ASSERT_TRUE(WaitFor([&] { return view_->Edits().UndoName() != nullptr; }));
     SourceLoadDlg load(*view_, Commands());
     load.show();
     QTest::mouseClick(load.SlotButton(1), Qt::LeftButton);
     ASSERT_TRUE(WaitOnline());
     EXPECT_EQ(Output(1).GetGainStep(), 9);
     EXPECT_EQ(SlotFrames(*unit_, kClassRead, 1, kBlockOutput, 7), 1);
+    // The recalled slot replaced what undo would take back: the history starts afresh, and says why.
+    ASSERT_TRUE(WaitFor([&] { return view_->Edits().UndoName() == nullptr; }));
+    EXPECT_EQ(view_->EditIndicators().NoticeText(), "history cleared: slot 1 recalled");
 
     Disconnect();
     dialogs_.Clear();
@@ -245,7 +274,7 @@ TEST_F(SlotDialogTest, MenuCommandsRunTheDialogsModallyAndTheStateFollows) {
                 QTest::keyClick(modal, Qt::Key_Escape);
             }
         });
-        view_->OnCommand(c.command);
+        view_->Commands().Run(c.command);
         EXPECT_EQ(seenState, c.state) << c.title;
         EXPECT_EQ(seenTitle, QString::fromUtf8(c.title));
         EXPECT_EQ(view_->SoundEffectState(), kSoundEffectNone);

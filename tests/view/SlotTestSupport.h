@@ -39,7 +39,7 @@ inline void AnswerNextName(const QString& text, bool ok = true) {
         QLineEdit* edit = dialog->Edit();
         edit->selectAll();
         edit->del();
-        QTest::keyClicks(edit, text);
+        TypeText(edit, text);
         auto* button = dialog->findChild<QAbstractButton*>(QStringLiteral("ctl_%1").arg(ok ? 1 : 2));
         QTest::mouseClick(button, Qt::LeftButton);
     });
@@ -115,7 +115,7 @@ private:
 // The main view with the sound-effect and update dialogs, connected to its simulated unit.
 class DialogFixture : public ViewFixture {
 protected:
-    DialogCommands& Commands() { return *view_->Commands(); }
+    DialogCommands& Commands() { return *view_->SlotAndUpdateDialogs(); }
     FontStatic* FileTitle() const {
         return view_->findChild<FontStatic*>(QStringLiteral("ctl_%1").arg(kIdFileTitle));
     }

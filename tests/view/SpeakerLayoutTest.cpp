@@ -10,9 +10,9 @@
 
 #include "controls/ComBoxBtn.h"
 #include "controls/ComBoxList.h"
+#include "graph/FStatic.h"
 #include "graph/GraphIds.h"
 #include "model/LinkGroupTable.h"
-#include "model/Messages.h"
 #include "support/DsptoolRun.h"
 #include "view/CrossoverPanel.h"
 #include "view/PopupMenu.h"
@@ -131,12 +131,14 @@ TEST_F(LayoutTest, AGraphDragOfACrossoverIsShownAndCopiedToTheLinkedChannel) {
     }
     // The graph has moved channel 0's high-pass handle and reports item 31.
     Output(0).GetHighPass().SetFrequency(250, true);
-    view_->OnViewMessage(WM_GRAPH_CHANGED, 31, kGraphSelectionOutputBase);
+    emit view_->Graph()->filterMoved(31, kGraphSelectionOutputBase);
+    QApplication::processEvents();
     EXPECT_EQ(view_->Crossover().Entry(CrossoverPanel::kHighPass)->text(), "250Hz");
     EXPECT_EQ(Output(1).GetHighPass().GetFrequency(), 250);
     EXPECT_NE(Output(2).GetHighPass().GetFrequency(), 250);
     Output(0).GetLowPass().SetFrequency(8000, true);
-    view_->OnViewMessage(WM_GRAPH_CHANGED, 32, kGraphSelectionOutputBase);
+    emit view_->Graph()->filterMoved(32, kGraphSelectionOutputBase);
+    QApplication::processEvents();
     EXPECT_EQ(view_->Crossover().Entry(CrossoverPanel::kLowPass)->text(), "8000Hz");
     EXPECT_EQ(Output(1).GetLowPass().GetFrequency(), 8000);
     ASSERT_TRUE(WaitFor([&] {
@@ -154,7 +156,7 @@ TEST_F(LayoutTest, InchUnitsChangeOnlyTheText) {
     EXPECT_EQ(ms, "1.250");
 
     QTest::mouseClick(view_->Layout().UnitButton(kDelayUnitInch), Qt::LeftButton);
-    EXPECT_EQ(view_->DelayUnit(), kDelayUnitInch);
+    EXPECT_EQ(view_->Layout().DelayUnit(), kDelayUnitInch);
     EXPECT_NE(entry->text(), ms);
     EXPECT_EQ(Output(0).GetDelay(), 60);
     EXPECT_TRUE(view_->Layout().UnitButton(kDelayUnitInch)->isChecked());
@@ -167,15 +169,15 @@ TEST_F(LayoutTest, InchUnitsChangeOnlyTheText) {
 }
 
 TEST_F(LayoutTest, AssigningFrontLeftTweeterSendsTypesPresetsAndBlocksConflicts) {
-    view_->ResetSpeakerLayout(kSpekEmpty);
+    view_->Layout().ResetSpeakerLayout(kSpekEmpty);
     ASSERT_EQ(GetSpeakerType(0), 0);
     {
         PopupHook hook([](QMenu& menu, const QPoint&) { return PopupHook::FindCommand(menu, Command(1)); });
-        QTest::mouseClick(view_->Strip(0).speakerType, Qt::LeftButton);
+        QTest::mouseClick(view_->Strips().Strip(0).speakerType, Qt::LeftButton);
         EXPECT_EQ(hook.Shown(), 1);
     }
     EXPECT_EQ(GetSpeakerType(0), 1);
-    EXPECT_EQ(view_->Strip(0).speakerType->text(), "FL-Tweeter");
+    EXPECT_EQ(view_->Strips().Strip(0).speakerType->text(), "FL-Tweeter");
     EXPECT_EQ(Output(0).GetHighPass().GetFrequency(), 2200);
     EXPECT_EQ(Output(0).GetLowPass().GetFrequency(), 20000);
     EXPECT_EQ((Output(0).GetMix()), (CKTV_OutData::MixLevels{100, 0, 0, 0}));
@@ -205,7 +207,7 @@ TEST_F(LayoutTest, AssigningFrontLeftTweeterSendsTypesPresetsAndBlocksConflicts)
             }
             return nullptr;
         });
-        QTest::mouseClick(view_->Strip(1).speakerType, Qt::LeftButton);
+        QTest::mouseClick(view_->Strips().Strip(1).speakerType, Qt::LeftButton);
     }
     EXPECT_EQ(view_->CurrentChannel(), 1);
     EXPECT_TRUE(seen[1].checked);
@@ -224,7 +226,7 @@ TEST_F(LayoutTest, LayoutResetEmptyKeepsChannel7AndClearsEveryMix) {
     QTest::mouseClick(view_->Button(kIdLayoutReset), Qt::LeftButton);
     for (int c = 0; c < 7; ++c) {
         EXPECT_EQ(GetSpeakerType(c), 0) << c;
-        EXPECT_EQ(view_->Strip(c).speakerType->text(), "Empty");
+        EXPECT_EQ(view_->Strips().Strip(c).speakerType->text(), "Empty");
     }
     EXPECT_EQ(GetSpeakerType(7), 19);
     for (int c = 0; c < 8; ++c) {
@@ -242,7 +244,7 @@ TEST_F(LayoutTest, LayoutResetEmptyKeepsChannel7AndClearsEveryMix) {
 }
 
 TEST_F(LayoutTest, LayoutResetDefaultRestoresTypesAndTheirMixAndCancelChangesNothing) {
-    view_->ResetSpeakerLayout(kSpekEmpty);
+    view_->Layout().ResetSpeakerLayout(kSpekEmpty);
     ClickInNextModal(2);  // cancel
     QTest::mouseClick(view_->Button(kIdLayoutReset), Qt::LeftButton);
     EXPECT_EQ(GetSpeakerType(0), 0);
@@ -256,7 +258,7 @@ TEST_F(LayoutTest, LayoutResetDefaultRestoresTypesAndTheirMixAndCancelChangesNot
     EXPECT_EQ((Output(4).GetMix()), (CKTV_OutData::MixLevels{0, 0, 100, 0}));
     EXPECT_EQ((Output(6).GetMix()), (CKTV_OutData::MixLevels{50, 50, 0, 0}));
     EXPECT_EQ(Output(6).GetLowPass().GetFrequency(), 150);
-    EXPECT_EQ(view_->Strip(6).speakerType->text(), "Subwoofer");
+    EXPECT_EQ(view_->Strips().Strip(6).speakerType->text(), "Subwoofer");
 }
 
 TEST_F(LayoutTest, PositionButtonsSelectTheirChannel) {
@@ -268,7 +270,7 @@ TEST_F(LayoutTest, PositionButtonsSelectTheirChannel) {
     EXPECT_TRUE(rearLeft->isChecked());
     QTest::mouseClick(rearLeft, Qt::LeftButton);  // again: stays selected and highlighted
     EXPECT_TRUE(rearLeft->isChecked());
-    EXPECT_EQ(view_->FindChannelForPosition(24), 6);
+    EXPECT_EQ(view_->Layout().FindChannelForPosition(24), 6);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ TEST_F(StripTest, GainFaderReachesTheUnitAsItem31AndTheLinkedStripFollows) {
         ModelLock lock(ModelMutex());
         LinkGroups().SetGroup(1, 0);
     }
-    const ChannelStrip& s0 = view_->Strip(0);
-    const ChannelStrip& s1 = view_->Strip(1);
+    const ChannelStrip& s0 = view_->Strips().Strip(0);
+    const ChannelStrip& s1 = view_->Strips().Strip(1);
     const int gainOf2 = Output(2).GetGainStep();
     TypeInto(s0.gainEntry, "-10");
     ASSERT_EQ(Output(0).GetGainStep(), 50);
@@ -33,7 +33,7 @@ TEST_F(StripTest, GainFaderReachesTheUnitAsItem31AndTheLinkedStripFollows) {
     ASSERT_TRUE(WaitFor([&] {
         return Word(UnitOutput(0), OutBlock::kGain) == 44 && Word(UnitOutput(1), OutBlock::kGain) == 44;
     }));
-    EXPECT_GE(FramesLike(kClassWrite, kBlockOutput, 0, kItemBasic), 1);
+    EXPECT_GE(FramesLike(kClassWrite, kBlockOutput, 0, OutBlock::kBasicItem), 1);
 
     // The linked strip shows the same gain; an unlinked one keeps its own.
     EXPECT_EQ(Output(1).GetGainStep(), 44);
@@ -47,7 +47,7 @@ TEST_F(StripTest, OnOffAndPolarityStayPerChannelAndReachTheUnit) {
         ModelLock lock(ModelMutex());
         LinkGroups().SetGroup(1, 0);
     }
-    const ChannelStrip& s0 = view_->Strip(0);
+    const ChannelStrip& s0 = view_->Strips().Strip(0);
     const int on1 = Output(1).GetOn();
     const int phase1 = Output(1).GetPhase();
     const int on0 = Output(0).GetOn();
@@ -65,12 +65,12 @@ TEST_F(StripTest, OnOffAndPolarityStayPerChannelAndReachTheUnit) {
     }));
     EXPECT_EQ(Output(1).GetOn(), on1);
     EXPECT_EQ(Output(1).GetPhase(), phase1);
-    EXPECT_EQ(view_->Strip(1).polarity->isChecked(), phase1 != 0);
+    EXPECT_EQ(view_->Strips().Strip(1).polarity->isChecked(), phase1 != 0);
 }
 
 TEST_F(StripTest, SelectionFollowsTheHeadersAndTheCurrentHeaderChangesNothing) {
-    const ChannelStrip& s0 = view_->Strip(0);
-    const ChannelStrip& s3 = view_->Strip(3);
+    const ChannelStrip& s0 = view_->Strips().Strip(0);
+    const ChannelStrip& s3 = view_->Strips().Strip(3);
     ASSERT_EQ(view_->CurrentChannel(), 0);
     EXPECT_TRUE(s0.header->isChecked());
 
@@ -93,14 +93,14 @@ TEST_F(StripTest, SelectionFollowsTheHeadersAndTheCurrentHeaderChangesNothing) {
 }
 
 TEST_F(StripTest, CurveTogglesOverlayOtherChannelsOnlyAndNeverTheCurrentOne) {
-    const ChannelStrip& s0 = view_->Strip(0);
-    const ChannelStrip& s2 = view_->Strip(2);
+    const ChannelStrip& s0 = view_->Strips().Strip(0);
+    const ChannelStrip& s2 = view_->Strips().Strip(2);
     for (int c = 1; c < 7; ++c) {
         EXPECT_FALSE(view_->Graph()->IsCurveVisible(c)) << c;
     }
     QTest::mouseClick(s0.curveToggle, Qt::LeftButton);
     EXPECT_TRUE(s0.curveToggle->isChecked());
-    EXPECT_FALSE(view_->CurveVisible(0));
+    EXPECT_FALSE(view_->Strips().CurveVisible(0));
 
     QTest::mouseClick(s2.curveToggle, Qt::LeftButton);
     EXPECT_TRUE(s2.curveToggle->isChecked());

@@ -202,7 +202,7 @@ TEST_F(UpgradeDialogTest, MenuCommandRunsTheDialogAndItsRegistrationEndsWithIt) 
             QTest::mouseClick(seen->Button(kIdUpgradeClose), Qt::LeftButton);
         }
     });
-    view_->OnCommand(kCmdFirmwareUpdate);
+    view_->Commands().Run(kCmdFirmwareUpdate);
     EXPECT_NE(seen, nullptr);
     EXPECT_EQ(Commands().OpenUpgradeDialog(), nullptr);
 }

@@ -27,6 +27,8 @@
 #include "model/ZT350Doc.h"
 #include "platform/DialogHook.h"
 #include "sim/SimulatedUnit.h"
+#include "view/ChannelStripsSection.h"
+#include "view/ViewFrontEnd.h"
 #include "view/ZT350View.h"
 
 namespace view_test {
@@ -51,10 +53,8 @@ struct ModelReset {
 // a fence packet.
 class CountingView : public CZT350View {
 public:
-    using CZT350View::CZT350View;
-    void HideBusy() override {
-        ++hides;
-        CZT350View::HideBusy();
+    explicit CountingView(CZT350Doc& doc) : CZT350View(doc) {
+        QObject::connect(&FrontEnd(), &ViewFrontEnd::busyHidden, this, [this] { ++hides; });
     }
     int hides = 0;
 };
@@ -62,6 +62,14 @@ public:
 // Waits, delivering events, until done() holds; false when the time ran out.
 inline bool WaitFor(const std::function<bool()>& done, int ms = kPatienceMs) {
     return QTest::qWaitFor(done, ms);
+}
+
+// Types text key by key as a keyboard or input method delivers it; unlike QTest::keyClicks it takes
+// characters outside Latin-1 (a name in Chinese).
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
 }
 
 // Types text into a numeric entry and commits it the way a user does: Enter.
@@ -118,17 +126,17 @@ protected:
     }
 
     // Every packet queued so far has been answered: a poll marked to end a sequence on any reply
-    // goes last, and its WM_TRANSFER_DONE hides the transfer window once more.
+    // goes last, and its TransferDone hides the transfer window once more.
     bool Drain() {
         const int hides = view_->hides;
-        SendData fence = BuildStatusPoll();
-        fence.m_bEndsOnAnyReply = 1;
         ConnectionSession& s = *view_->Session();
-        {
-            std::lock_guard lock(s.LinkLock());
-            s.Command().Push(std::move(fence));
-        }
-        return WaitFor([&] { return view_->hides > hides || !s.Connected(); }) && s.Connected();
+        s.QueueFence();
+        // A hide still on its way from an earlier transfer can come first; the fence has gone out
+        // only once the queue is empty, and then every packet before it has been answered.
+        return WaitFor([&] {
+                   return (view_->hides > hides && s.QueuedCount() == 0 && !s.Busy()) || !s.Connected();
+               }) &&
+               s.Connected();
     }
 
     // Command frames the unit received (class, block type, channel or code, item).

@@ -3,7 +3,9 @@
 #include "ViewTestSupport.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <map>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "shell/MainFrm.h"
 #include "shell/ShellOptions.h"
 #include "shell/ZT350App.h"
+#include "sim/VirtualHidServer.h"
 #include "skin/TextTable.h"
 #include "view/CrossoverPanel.h"
 #include "view/DisplayDlg.h"
@@ -30,7 +33,7 @@ using WindowTest = ViewFixture;
 QStringList VisibleWords(CZT350View& view) {
     QStringList words;
     for (int c = 0; c < 7; ++c) {
-        words << view.Strip(c).speakerType->text();
+        words << view.Strips().Strip(c).speakerType->text();
     }
     words << view.Master().Source()->CurrentText() << view.Master().Gate()->CurrentText();
     for (auto side : {CrossoverPanel::kHighPass, CrossoverPanel::kLowPass}) {
@@ -85,16 +88,16 @@ TEST_F(WindowTest, SystemMenuOffersOnlyCommandsThatHaveAHandler) {
     QTest::mouseClick(view_->Button(kIdSystemMenu), Qt::LeftButton);
     EXPECT_TRUE(enabled[kCmdLanguage]);
     EXPECT_TRUE(enabled[kCmdSourceVolumeEn]);
-    EXPECT_EQ(enabled[kCmdFirmwareUpdate], view_->HasCommandHandler(kCmdFirmwareUpdate));
-    EXPECT_EQ(enabled[kCmdAbout], view_->HasCommandHandler(kCmdAbout));
+    EXPECT_EQ(enabled[kCmdFirmwareUpdate], view_->Commands().HasHandler(kCmdFirmwareUpdate));
+    EXPECT_EQ(enabled[kCmdAbout], view_->Commands().HasHandler(kCmdAbout));
     int abouts = 0;
-    view_->SetCommandHandler(kCmdAbout, [&] { ++abouts; });
-    view_->OnCommand(kCmdAbout);
+    view_->Commands().SetHandler(kCmdAbout, [&] { ++abouts; });
+    view_->Commands().Run(kCmdAbout);
     EXPECT_EQ(abouts, 1);
 }
 
 TEST_F(WindowTest, EnterCommitsAnEntryAndClosesNothing) {
-    NumEdit* gain = view_->Strip(4).gainEntry;
+    NumEdit* gain = view_->Strips().Strip(4).gainEntry;
     gain->setFocus();
     gain->selectAll();
     QTest::keyClicks(gain, "-7");
@@ -113,7 +116,7 @@ TEST_F(WindowTest, DraggingTheBackgroundMovesTheWindowAndDraggingAFaderOnlyTheFa
     ASSERT_TRUE(WaitFor([&] { return view_->pos() == start + QPoint(30, 20); }, 2000));
 
     const QPoint moved = view_->pos();
-    BitmapSlider* fader = view_->Strip(5).fader;
+    BitmapSlider* fader = view_->Strips().Strip(5).fader;
     const int before = fader->Position();
     const QPoint thumb(fader->width() / 2, fader->CentreFor(before));
     QTest::mousePress(fader, Qt::LeftButton, {}, thumb);
@@ -146,11 +149,12 @@ TEST(ShellOptions, ParsesTheProgramsOptionsAndRefusesBadOnes) {
     EXPECT_TRUE(o.simulate);
     EXPECT_EQ(o.language, ShellOptions::Language::Chinese);
     EXPECT_EQ(o.demoPicture, "d.png");
-    EXPECT_EQ(ShellOptions::Parse({"dsptune", "file.dsps"}).error, "");  // file names are not opened
+    EXPECT_EQ(ShellOptions::Parse({"dsptune", "file.dsps"}).error, "");  // a file name is a file to open
     EXPECT_FALSE(ShellOptions::Parse({"dsptune", "--lang", "fr"}).error.isEmpty());
     EXPECT_FALSE(ShellOptions::Parse({"dsptune", "--virtual-hid"}).error.isEmpty());
     EXPECT_FALSE(ShellOptions::Parse({"dsptune", "--simulate", "--virtual-hid", "/tmp/x"}).error.isEmpty());
     EXPECT_FALSE(ShellOptions::Parse({"dsptune", "--bogus"}).error.isEmpty());
+    EXPECT_TRUE(ShellOptions::Parse({"dsptune", "--simulate-if-none"}).simulateIfNone);
     EXPECT_EQ(CZT350App::StartLanguage(ShellOptions::Language::English), kLangEnglish);
     EXPECT_EQ(CZT350App::StartLanguage(ShellOptions::Language::Chinese), kLangChinese);
 }
@@ -189,7 +193,7 @@ TEST_F(AppTest, BorderlessWindowOfTheViewsSizeConnectsAndClosingEndsTheWorkerFir
         shown = about->SoftwareVersionText();
         about->reject();
     });
-    view->OnCommand(kCmdAbout);
+    view->Commands().Run(kCmdAbout);
     EXPECT_EQ(shown, "Software Version:DSP-K720T-EQ-V200");
 
     ASSERT_TRUE(view->Session()->Link().WorkerAlive());
@@ -198,6 +202,46 @@ TEST_F(AppTest, BorderlessWindowOfTheViewsSizeConnectsAndClosingEndsTheWorkerFir
                       Qt::LeftButton);
     EXPECT_FALSE(view->Session()->Link().WorkerAlive());
     EXPECT_FALSE(frame->isVisible());
+    app.ExitInstance();
+}
+
+// What make run starts: the unit that is there, and the simulated one, plainly marked, only when
+// there is none.
+TEST_F(AppTest, SimulateIfNoneTunesThePresentUnitAndMarksTheSimulatedOneInBothLanguages) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string socket = (folder.path() + QStringLiteral("/unit")).toStdString();
+    auto unit = std::make_shared<SimulatedUnit>();
+    VirtualHidServer server(unit);
+    ASSERT_TRUE(server.Listen(socket));
+    {
+        CZT350App app;
+        ASSERT_TRUE(app.InitInstance({"dsptune", "--simulate-if-none", "--virtual-hid",
+                                      QString::fromStdString(socket), "--lang", "en"}));
+        EXPECT_EQ(app.Unit(), nullptr);
+        EXPECT_EQ(app.View()->findChild<QLabel*>(QStringLiteral("simulatedUnitNote")), nullptr);
+        ASSERT_TRUE(WaitFor([&] { return g_nOnline.load() == 1 && !app.View()->Session()->Busy(); }));
+        EXPECT_GT(unit->FramesReceived(), 0);  // the served unit was read back
+        app.ExitInstance();
+    }
+    server.Stop();
+    ModelReset::Reset();
+
+    CZT350App app;
+    ASSERT_TRUE(app.InitInstance(
+        {"dsptune", "--simulate-if-none", "--virtual-hid", QString::fromStdString(socket), "--lang", "en"}));
+    ASSERT_NE(app.Unit(), nullptr);
+    CZT350View* view = app.View();
+    ASSERT_TRUE(WaitFor([&] { return g_nOnline.load() == 1 && !view->Session()->Busy(); }));
+    auto* note = view->findChild<QLabel*>(QStringLiteral("simulatedUnitNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), TextTable::Text(TextId::LabelSimulatedUnit, kLangEnglish));
+    EXPECT_TRUE(view->rect().contains(note->geometry()));
+    app.MainFrame()->grab().save(ScreensDir() + "/simulated_unit_en.png");
+    view->SwitchLanguage();
+    EXPECT_EQ(note->text(), TextTable::Text(TextId::LabelSimulatedUnit, kLangChinese));
+    app.MainFrame()->grab().save(ScreensDir() + "/simulated_unit_zh.png");
     app.ExitInstance();
 }
 
