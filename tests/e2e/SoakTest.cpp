@@ -252,14 +252,21 @@ protected:
     // Drains until a whole round passes without a single write: nothing queued, nothing pending.
     // Each round first leaves the worker an idle stretch, because it asks the records for their
     // changes only when the queue is empty; a fence pushed at once would keep it from asking.
+    // How long that takes depends on the platform's waits (under Wine several times Linux's), so
+    // the bound is on writes, not rounds: every item holds at most one pending change, and a
+    // frequency reaches any target from any other in at most 11 octave steps.
     void DrainUntilQuiet() {
-        for (int round = 0; round < 200; ++round) {
+        constexpr int kItemsPerOutput = OutBlock::kNameItem + 1;
+        constexpr int kWriteBudget = kOutputChannels * kItemsPerOutput * 11 + 8;
+        int written = 0;
+        while (written <= kWriteBudget) {
             const int before = unit->FramesReceived();
             rig.PumpFor(20ms);
             ASSERT_TRUE(rig.Drain());
             const auto fresh = static_cast<std::size_t>(unit->FramesReceived() - before);
             const auto log = unit->Frames();  // the most recent frames only
             if (fresh > log.size()) {
+                written += static_cast<int>(fresh);
                 continue;
             }
             int writes = 0;
@@ -269,8 +276,9 @@ protected:
             if (writes == 0) {
                 return;
             }
+            written += writes;
         }
-        FAIL() << "edits kept coming";
+        FAIL() << "edits kept coming: " << written << " writes after the last edit";
     }
 };
 

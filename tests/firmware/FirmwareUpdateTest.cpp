@@ -38,9 +38,11 @@ protected:
         return file;
     }
 
-    // Until the update has ended and every message posted meanwhile has been delivered.
+    // Until the update has ended and every message posted meanwhile has been delivered. A silent
+    // unit is polled every 2 ms of virtual time until the 10 s time-out: thousands of short real
+    // sleeps, each over a millisecond under Wine, so the patience is longer than the rig's.
     bool PumpUntilEnded() {
-        return rig.PumpUntil([&] { return !update.Updating() && !session.Connected(); }) &&
+        return rig.PumpUntil([&] { return !update.Updating() && !session.Connected(); }, 4 * kPatience) &&
                rig.PumpUntil([&] { return rig.messages.Empty(); });
     }
 
