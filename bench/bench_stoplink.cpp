@@ -4,6 +4,7 @@
 // step, and the 3-second delay before the restarted unit is reopened. Goal: at most 100 ms in
 // every state.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "BenchSummary.h"
+#include "firmware/BlockSender.h"
 #include "link/HidLink.h"
 #include "link/KTVCommand.h"
 #include "link/SimulatedBus.h"
@@ -33,30 +35,6 @@ class Quiet final : public MessageSink {
 public:
     void Post(PostedEvent) override {}
 };
-
-// A firmware step packet as the block senders build it (payload of zeros).
-SendData Step(int step) {
-    std::vector<std::uint8_t> frame = {kFrameSync,
-                                       kFrameSync,
-                                       kFrameSync,
-                                       kFrameStart,
-                                       kClassWrite,
-                                       kFrameAddress,
-                                       0,
-                                       static_cast<std::uint8_t>(kBlockSystem),
-                                       static_cast<std::uint8_t>(step),
-                                       0,
-                                       0,
-                                       0,
-                                       16,
-                                       0};
-    frame.resize(frame.size() + 16 + 2);
-    FinishFrame(frame);
-    SendData packet(std::move(frame));
-    packet.m_nStepCode = step;
-    packet.m_nProgressIndex = 1;
-    return packet;
-}
 
 struct State {
     const char* name;
@@ -79,7 +57,8 @@ double StopOnce(const State& state) {
         bus, clock, command, sink, [] { return BuildStatusPoll(); },
         [&] {
             if (state.step != 0 && !std::exchange(queued, true)) {
-                command.Push(Step(state.step));
+                command.Push(BlockSender::StepPacket(state.step,
+                                                     std::array<std::uint8_t, BlockSender::kStartPayload>{}));
             }
         });
     if (!link.FindHidDevice()) {
